@@ -1,0 +1,31 @@
+// What the create dialogue works with: the replies, the screen, the input
+// file with its card writer, and the run-long values.
+#ifndef PVTDECK_DECK_SESSION_H_
+#define PVTDECK_DECK_SESSION_H_
+
+#include "deck/cards.h"
+#include "deck/values.h"
+#include "textio/input_file.h"
+#include "textio/record.h"
+#include "textio/reply.h"
+
+namespace pvt {
+
+struct Session {
+  Session(Replies& r, InputFile& f) : replies(r), file(f), cards(f) {}
+
+  // One question: a record write to the screen.
+  template <class... V>
+  void show(const Format& question, const V&... values) {
+    write_record(replies.console().screen(), question, values...);
+  }
+
+  Replies& replies;
+  InputFile& file;
+  CardWriter cards;
+  Values values;
+};
+
+}  // namespace pvt
+
+#endif  // PVTDECK_DECK_SESSION_H_

@@ -1,0 +1,85 @@
+// The console: standard output and standard error as buffered streams, the
+// open-line flags, and the screen sink that turns records into lines by
+// their carriage-control character.
+#ifndef PVTDECK_TEXTIO_CONSOLE_H_
+#define PVTDECK_TEXTIO_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+#include "textio/platform.h"
+#include "textio/sink.h"
+
+namespace pvt {
+
+// Bytes for one standard stream, collected and written in large pieces.
+class OutStream {
+ public:
+  explicit OutStream(platform::Stream s) : stream_(s) {}
+  void write(std::string_view bytes);
+  void flush();
+
+ private:
+  static constexpr std::size_t kFlushAt = 16 * 1024;
+  platform::Stream stream_;
+  std::string buf_;
+};
+
+// Writes records by the screen rules: the first character of a record is
+// its carriage control and picks the line advance written before the rest;
+// a record longer than 132 characters goes out in pieces.
+class ScreenSink : public Sink {
+ public:
+  ScreenSink(OutStream& out, bool& open_line) : out_(out), open_line_(open_line) {}
+  void put(std::string_view chars) override;
+  void end_record() override;
+
+  static constexpr std::size_t kRecordSize = 132;
+
+ private:
+  void write_advance_and_text();
+
+  OutStream& out_;
+  bool& open_line_;
+  char buf_[kRecordSize];
+  std::size_t len_ = 0;
+  bool split_ = false;  // the first 132 characters are out; the rest follows plain
+};
+
+// The screen side of the console. In the interactive case (keyboard and
+// screen both terminals) reads clear the shared open-line flag; otherwise
+// the screen's flag stays set once the first record has been written.
+class Console {
+ public:
+  explicit Console(bool interactive);
+
+  bool interactive() const { return interactive_; }
+  bool open_line() const { return open_line_; }
+  Sink& screen() { return screen_; }
+  OutStream& out() { return out_; }
+  OutStream& err() { return err_; }
+
+  // Start of a keyboard read: ends an open line (interactive case) and puts
+  // everything written so far on the screen.
+  void begin_read();
+  // End of a keyboard read: the echo left the cursor on a fresh line.
+  void end_read();
+  // The file name prompt and the like: ends an open line on the screen first.
+  void end_open_line();
+
+  // " THANK YOU FOR YOUR USE" after a CR LF for an open line.
+  void closing_message();
+  // Last bytes of the program; flushes both streams.
+  void program_end();
+
+ private:
+  bool interactive_;
+  bool open_line_ = false;
+  OutStream out_{platform::Stream::kOut};
+  OutStream err_{platform::Stream::kErr};
+  ScreenSink screen_{out_, open_line_};
+};
+
+}  // namespace pvt
+
+#endif  // PVTDECK_TEXTIO_CONSOLE_H_

@@ -1,0 +1,43 @@
+// The one fatal error of the program. Thrown where a read or a write fails,
+// caught once at the top, which closes the input file with every card and
+// writes report() to standard error.
+#ifndef PVTDECK_TEXTIO_FATAL_H_
+#define PVTDECK_TEXTIO_FATAL_H_
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "textio/errors.h"
+
+namespace pvt {
+
+enum class Statement { kRead, kWrite, kOpen, kClose };
+
+class Fatal : public std::exception {
+ public:
+  Fatal(ErrorCode code, Statement statement, std::string unit);
+
+  ErrorCode code() const { return code_; }
+  Statement statement() const { return statement_; }
+  const std::string& unit() const { return unit_; }
+  std::string_view message() const { return error_message(code_); }
+
+  // The bytes of the error report, e.g.
+  // "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n".
+  std::string report() const;
+  const char* what() const noexcept override;
+
+ private:
+  ErrorCode code_;
+  Statement statement_;
+  std::string unit_;
+  std::string what_;
+};
+
+// A reply that cannot be read: the keyboard is the unit "CON".
+[[noreturn]] void fail_read(ErrorCode code);
+
+}  // namespace pvt
+
+#endif  // PVTDECK_TEXTIO_FATAL_H_

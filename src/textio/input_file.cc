@@ -1,0 +1,188 @@
+#include "textio/input_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "textio/fatal.h"
+
+namespace pvt {
+
+namespace {
+
+bool is_blank(char c) { return c == ' '; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// The device a name designates: the part before its last period, 3 or 4
+// characters long, equal in either case to a device word.
+platform::Device device_of(std::string_view name, std::string_view* base) {
+  std::size_t dot = name.rfind('.');
+  std::string_view head = dot == std::string_view::npos ? name : name.substr(0, dot);
+  if (head.size() != 3 && head.size() != 4) return platform::Device::kFile;
+  std::string word;
+  for (char c : head) word += upper(c);
+  static constexpr std::string_view kWords[] = {"CON", "USER", "PRN", "LPT1", "COM1", "LINE", "ERR", "NUL"};
+  for (std::string_view w : kWords) {
+    if (word == w) {
+      *base = head;
+      return platform::device_for_word(word);
+    }
+  }
+  return platform::Device::kFile;
+}
+
+constexpr std::string_view kPrompt = "File name missing or blank - please enter file name\r\nUNIT 1? ";
+
+}  // namespace
+
+std::string trim_name(std::string_view name) {
+  while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
+  while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
+  if (name.size() > InputFile::kMaxName) name = name.substr(0, InputFile::kMaxName);
+  return std::string(name);
+}
+
+InputFile::InputFile(Replies& replies, std::vector<std::string> args)
+    : replies_(replies), args_(std::move(args)) {}
+
+InputFile::~InputFile() { close_quietly(); }
+
+std::string InputFile::blank_name() {
+  if (next_arg_ < args_.size()) {
+    std::string name = trim_name(args_[next_arg_++]);
+    if (!name.empty()) return name;
+  }
+  Console& console = replies_.console();
+  for (;;) {
+    console.end_open_line();
+    console.out().write(kPrompt);
+    console.begin_read();
+    std::string name = trim_name(replies_.read_raw_line());
+    console.end_read();
+    if (!name.empty()) return name;
+  }
+}
+
+void InputFile::connect(std::string_view name_variable) {
+  std::string name = trim_name(name_variable);
+  if (name.empty()) name = blank_name();
+  std::string_view base;
+  platform::Device device = device_of(name, &base);
+  if (device != platform::Device::kFile) name = std::string(base);
+  if (connected_) {
+    if (same_name(name, name_)) return;  // the new cards follow the ones already there
+    close();
+  }
+  name_ = std::move(name);
+  device_ = device;
+  open(name_);
+}
+
+void InputFile::open(const std::string& name) {
+  written_ = false;
+  failed_ = false;
+  fill_ = 0;
+  device_open_line_ = false;
+  Console& console = replies_.console();
+  switch (device_) {
+    case platform::Device::kConsole:
+      device_sink_ = std::make_unique<ScreenSink>(console.out(), device_open_line_);
+      break;
+    case platform::Device::kError:
+      device_sink_ = std::make_unique<ScreenSink>(console.err(), device_open_line_);
+      break;
+    default: {
+      const std::string path = device_ == platform::Device::kNull ? platform::null_device_path() : name;
+      ErrorCode code = platform::open_file(path, &file_);
+      if (code != ErrorCode::kNone) throw Fatal(code, Statement::kOpen, name);
+      break;
+    }
+  }
+  connected_ = true;
+}
+
+void InputFile::first_write() {
+  written_ = true;
+  if (device_ != platform::Device::kFile) return;
+  // An existing file loses its old contents only now, at the first card.
+  if (platform::truncate_file(file_, 0) != ErrorCode::kNone) {
+    failed_ = true;
+    throw Fatal(ErrorCode::kReadOnly, Statement::kWrite, name_);
+  }
+}
+
+void InputFile::write_block(std::string_view bytes, Statement statement) {
+  if (failed_) return;
+  ErrorCode code = platform::write_file(file_, bytes);
+  if (code != ErrorCode::kNone) {
+    failed_ = true;  // what follows a failed block never reaches the file
+    throw Fatal(code, statement, name_);
+  }
+}
+
+void InputFile::append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t n = std::min(bytes.size(), kBufferSize - fill_);
+    std::memcpy(buffer_ + fill_, bytes.data(), n);
+    fill_ += n;
+    bytes.remove_prefix(n);
+    if (fill_ == kBufferSize) {
+      fill_ = 0;
+      write_block(std::string_view(buffer_, kBufferSize), Statement::kWrite);
+    }
+  }
+}
+
+void InputFile::put(std::string_view chars) {
+  if (device_sink_) {
+    device_sink_->put(chars);
+    return;
+  }
+  if (!written_) first_write();
+  append(chars);
+}
+
+void InputFile::end_record() {
+  if (device_sink_) {
+    device_sink_->end_record();
+    return;
+  }
+  if (!written_) first_write();
+  append("\r\n");
+}
+
+void InputFile::close() {
+  if (!connected_) return;
+  connected_ = false;
+  if (device_sink_) {
+    Console& console = replies_.console();
+    if (device_open_line_) (device_ == platform::Device::kError ? console.err() : console.out()).write("\r\n");
+    device_sink_.reset();  // the device itself stays open
+    return;
+  }
+  const std::size_t waiting = fill_;
+  fill_ = 0;
+  try {
+    if (waiting > 0) write_block(std::string_view(buffer_, waiting), Statement::kClose);
+  } catch (...) {
+    platform::close_file(file_);
+    throw;
+  }
+  platform::close_file(file_);
+}
+
+void InputFile::close_quietly() noexcept {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+}  // namespace pvt

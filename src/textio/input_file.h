@@ -1,0 +1,82 @@
+// The input file connection (unit 1): naming, device names, the open with
+// its fall-backs, the cut at the first card, the 1024-byte buffer and the
+// close. Cards reach it through sink(); every failure throws Fatal naming
+// the file.
+#ifndef PVTDECK_TEXTIO_INPUT_FILE_H_
+#define PVTDECK_TEXTIO_INPUT_FILE_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/console.h"
+#include "textio/fatal.h"
+#include "textio/platform.h"
+#include "textio/reply.h"
+#include "textio/sink.h"
+
+namespace pvt {
+
+class InputFile : public Sink {
+ public:
+  // `args` are the command-line arguments after the program name; each
+  // blank file name takes the next one.
+  InputFile(Replies& replies, std::vector<std::string> args);
+  ~InputFile() override;
+
+  // Connects the name held in the reply variable (blank-padded). Reconnecting
+  // the same name, in any letter case, keeps writing after the cards there;
+  // a different name closes the connected file first.
+  void connect(std::string_view name_variable);
+
+  // Writes the buffered cards and frees the connection. Does nothing when
+  // nothing is connected. Throws Fatal (CLOSE) when the last block fails.
+  void close();
+  // The close of an error end: every card that can still reach the file
+  // does, and a second failure is not reported.
+  void close_quietly() noexcept;
+
+  bool connected() const { return connected_; }
+  const std::string& name() const { return name_; }
+
+  // Sink: cards of the record writes.
+  void put(std::string_view chars) override;
+  void end_record() override;
+
+  static constexpr std::size_t kBufferSize = 1024;
+  static constexpr std::size_t kMaxName = 79;
+
+ private:
+  std::string blank_name();
+  void open(const std::string& name);
+  void first_write();
+  void append(std::string_view bytes);
+  void write_block(std::string_view bytes, Statement statement);
+
+  Replies& replies_;
+  std::vector<std::string> args_;
+  std::size_t next_arg_ = 0;
+
+  bool connected_ = false;
+  std::string name_;
+  platform::Device device_ = platform::Device::kFile;
+  platform::File file_;
+  bool written_ = false;  // the first card since connecting has been cut in
+  bool failed_ = false;   // a block failed: nothing more goes to the file
+  char buffer_[kBufferSize];
+  std::size_t fill_ = 0;
+
+  // Console devices take the cards by the screen rules, with their own
+  // open-line flag.
+  std::unique_ptr<ScreenSink> device_sink_;
+  bool device_open_line_ = false;
+};
+
+// The connection's name for a reply: blanks trimmed, at most 79 characters.
+std::string trim_name(std::string_view name);
+
+}  // namespace pvt
+
+#endif  // PVTDECK_TEXTIO_INPUT_FILE_H_

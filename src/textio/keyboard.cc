@@ -1,0 +1,94 @@
+#include "textio/keyboard.h"
+
+#include <cstring>
+
+#include "textio/fatal.h"
+#include "textio/platform.h"
+
+namespace pvt {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+bool is_end_filler(char c) { return c == kCtrlZ || c == '\0'; }
+
+// The content of a line: without its LF and a CR right before it. A line
+// whose last character is then Ctrl-Z is the end of input.
+bool finish_line(std::string_view raw, std::string_view* line) {
+  if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  if (!raw.empty() && raw.back() == kCtrlZ) return false;
+  *line = raw;
+  return true;
+}
+
+}  // namespace
+
+long Keyboard::read(char* buf, std::size_t n) { return platform::read_in(buf, n); }
+
+bool Keyboard::next_line(std::string_view* line) {
+  return terminal_ ? next_terminal_line(line) : next_stream_line(line);
+}
+
+bool Keyboard::next_terminal_line(std::string_view* line) {
+  buf_.resize(kTerminalRead);
+  long got = read(buf_.data(), kTerminalRead);
+  if (got < 0) fail_read(ErrorCode::kReadRefused);
+  std::size_t n = static_cast<std::size_t>(got);
+  const bool full = n == kTerminalRead;
+  while (n > 0 && is_end_filler(buf_[n - 1])) --n;
+  if (n == 0) return false;
+  std::string_view raw(buf_.data(), n);
+  if (raw.back() != '\n') {
+    if (full) fail_read(ErrorCode::kTerminalOverflow);
+  }
+  if (!finish_line(raw, line)) return false;
+  if (line->size() > kTerminalLine) fail_read(ErrorCode::kTerminalOverflow);
+  return true;
+}
+
+// Reads more data behind what is unread; false when there is no more.
+bool Keyboard::fill() {
+  if (eof_) return false;
+  if (begin_ > 0) {
+    buf_.erase(0, begin_);
+    begin_ = 0;
+  }
+  const std::size_t have = buf_.size();
+  const std::size_t chunk = have < 65536 ? 65536 : have;  // grows for very long lines
+  buf_.resize(have + chunk);
+  long got = read(buf_.data() + have, chunk);
+  if (got < 0) {
+    buf_.resize(have);
+    fail_read(ErrorCode::kReadRefused);
+  }
+  buf_.resize(have + static_cast<std::size_t>(got));
+  if (got == 0) eof_ = true;
+  return got > 0;
+}
+
+bool Keyboard::next_stream_line(std::string_view* line) {
+  std::size_t scanned = begin_;
+  for (;;) {
+    const char* start = buf_.data() + scanned;
+    const void* lf = std::memchr(start, '\n', buf_.size() - scanned);
+    if (lf != nullptr) {
+      std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.data()) + 1;
+      std::string_view raw(buf_.data() + begin_, end - begin_);
+      begin_ = end;
+      return finish_line(raw, line);
+    }
+    scanned = buf_.size() - begin_;  // relative: fill() moves the unread bytes to the front
+    if (!fill()) break;
+    scanned += begin_;
+  }
+  // The data ended without a line end: Ctrl-Z and NUL at its very end are dropped.
+  std::string_view rest(buf_.data() + begin_, buf_.size() - begin_);
+  begin_ = buf_.size();
+  while (!rest.empty() && is_end_filler(rest.back())) rest.remove_suffix(1);
+  if (rest.empty()) return false;
+  return finish_line(rest, line);
+}
+
+}  // namespace pvt

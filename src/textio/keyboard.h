@@ -1,0 +1,43 @@
+// The keyboard: standard input as reply lines. A terminal is read one line
+// per read of at most 132 bytes; a file or a pipe is a buffered stream whose
+// lines have no length limit, and bytes after a line stay for the next one.
+#ifndef PVTDECK_TEXTIO_KEYBOARD_H_
+#define PVTDECK_TEXTIO_KEYBOARD_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pvt {
+
+class Keyboard {
+ public:
+  explicit Keyboard(bool terminal) : terminal_(terminal) {}
+  virtual ~Keyboard() = default;
+
+  // The next line without its line end (LF, or CR LF). Returns false at the
+  // end of input: no more data, or a line whose last character is Ctrl-Z.
+  // Throws Fatal for a terminal line over 130 characters or a refused read.
+  bool next_line(std::string_view* line);
+
+  static constexpr std::size_t kTerminalRead = 132;
+  static constexpr std::size_t kTerminalLine = 130;
+
+ protected:
+  // Reads up to n bytes; 0 at the end of the data, -1 when refused.
+  virtual long read(char* buf, std::size_t n);
+
+ private:
+  bool next_terminal_line(std::string_view* line);
+  bool next_stream_line(std::string_view* line);
+  bool fill();
+
+  bool terminal_;
+  std::string buf_;
+  std::size_t begin_ = 0;  // first unread byte of buf_
+  bool eof_ = false;
+};
+
+}  // namespace pvt
+
+#endif  // PVTDECK_TEXTIO_KEYBOARD_H_

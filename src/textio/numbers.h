@@ -1,0 +1,32 @@
+// The two number syntaxes of replies: the integer syntax (free-form values
+// and I fields) and the real syntax (F fields). Pure functions; the reply
+// statements turn a returned error code into the fatal report.
+#ifndef PVTDECK_TEXTIO_NUMBERS_H_
+#define PVTDECK_TEXTIO_NUMBERS_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "textio/errors.h"
+
+namespace pvt {
+
+// Reads `s` by the integer syntax: optional sign, decimal digits, or the
+// radix form [sign][base]#digits (no base means 16). An empty string or a
+// sign alone reads 0. The range is -2147483647..2147483647.
+// Returns kNone and sets *out, or one of kInvalidInteger, kIntegerOverflow,
+// kIllegalRadix, kMultipleRadix (then *out is untouched).
+ErrorCode parse_integer(std::string_view s, std::int32_t* out);
+
+// Reads `s` (blanks already removed) by the real syntax of an Fw.d field:
+// optional sign, digits with at most one decimal point, optional exponent
+// (E or D in either case, optional sign, digits; or a sign directly followed
+// by digits). Without a decimal point the last `decimals` digits are
+// decimals; an exponent applies on top. The result is the nearest 32-bit
+// float to the exact decimal value. Returns kNone and sets *out, or one of
+// kInvalidReal, kRealIndefinite, kRealOverflow (then *out is untouched).
+ErrorCode parse_real(std::string_view s, int decimals, float* out);
+
+}  // namespace pvt
+
+#endif  // PVTDECK_TEXTIO_NUMBERS_H_

@@ -1,0 +1,63 @@
+// The few operating-system calls the program needs, behind one small
+// interface. Nothing outside the platform files knows which system it runs on.
+#ifndef PVTDECK_TEXTIO_PLATFORM_H_
+#define PVTDECK_TEXTIO_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "textio/errors.h"
+
+namespace pvt::platform {
+
+// Called once at start: standard streams in binary mode, signals that would
+// otherwise kill the program on a closed screen or a file-size limit ignored.
+void init();
+
+enum class Stream { kIn = 0, kOut = 1, kErr = 2 };
+
+// True when the stream is a character device (a terminal or console).
+bool is_terminal(Stream s);
+
+// Writes every byte to standard output or standard error. A screen that can
+// no longer be written loses the text but never stops the program.
+void write_all(Stream s, std::string_view bytes);
+
+// Reads up to n bytes of standard input. Returns the count, 0 at the end of
+// the input, -1 when the system refuses the read.
+long read_in(char* buf, std::size_t n);
+
+// The devices a file name can designate; kFile means an ordinary file.
+enum class Device { kFile, kConsole, kError, kNull, kPrinter, kAux };
+
+// Which device a device word designates on this system (the word is already
+// known to be one of CON, USER, PRN, LPT1, COM1, LINE, ERR, NUL, upper case).
+Device device_for_word(std::string_view word);
+
+// The path under which the null device is opened.
+const char* null_device_path();
+
+struct File {
+  std::intptr_t handle = -1;
+  bool valid() const { return handle != -1; }
+};
+
+// Opens `name` for reading and writing, falling back to reading only, then
+// writing only; creates it when it does not exist. Never cuts it.
+// Returns kNone, or the code for the reason of the last refusal.
+ErrorCode open_file(const std::string& name, File* out);
+
+// Cuts the file to `length` bytes. kReadOnly when refused.
+ErrorCode truncate_file(File f, std::uint64_t length);
+
+// Writes the bytes at the file's position. kNoSpace for a full device, a
+// file-size limit or a short write; kReadOnly for a file that refuses writing.
+ErrorCode write_file(File f, std::string_view bytes);
+
+void close_file(File f);
+
+}  // namespace pvt::platform
+
+#endif  // PVTDECK_TEXTIO_PLATFORM_H_

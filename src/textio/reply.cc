@@ -1,0 +1,203 @@
+#include "textio/reply.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "textio/fatal.h"
+#include "textio/numbers.h"
+
+namespace pvt {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_free_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+
+void check(ErrorCode code) {
+  if (code != ErrorCode::kNone) fail_read(code);
+}
+
+// A free-form value for an integer variable: strings and pairs are refused.
+std::int32_t free_integer(std::string_view token) {
+  if (!token.empty() && (token[0] == '\'' || token[0] == '(')) fail_read(ErrorCode::kInvalidListNumber);
+  std::int32_t v = 0;
+  check(parse_integer(token, &v));
+  return v;
+}
+
+}  // namespace
+
+void Replies::wait_enter() { read_free(nullptr, 0); }
+
+std::string_view Replies::read_raw_line() {
+  std::string_view line;
+  if (!keyboard_.next_line(&line)) fail_read(ErrorCode::kEndOfFile);
+  return line;
+}
+
+void Replies::read_free(std::int32_t* const* vars, std::size_t count) {
+  console_.begin_read();
+  std::string_view line;
+  bool have_line = false;
+  std::size_t p = 0;
+  auto next_line = [&] {
+    line = read_raw_line();
+    have_line = true;
+    p = 0;
+  };
+  std::size_t i = 0;
+  while (i < count) {
+    if (!have_line) next_line();
+    while (p < line.size() && is_blank(line[p])) ++p;
+    if (p == line.size()) {  // line ends and empty lines are skipped
+      next_line();
+      continue;
+    }
+    if (line[p] == ',') {  // a null value leaves its variable as it was
+      ++p;
+      ++i;
+      continue;
+    }
+    if (line[p] == '/') break;  // this and every later variable keep their values
+    std::size_t q = p;
+    while (q < line.size() && !ends_free_value(line[q])) ++q;
+    std::string_view token = line.substr(p, q - p);
+    p = q;
+    std::size_t star = token.find('*');
+    if (star == std::string_view::npos || token[0] == '\'' || token[0] == '(') {
+      *vars[i++] = free_integer(token);
+    } else {
+      if (token.find('*', star + 1) != std::string_view::npos) fail_read(ErrorCode::kMultipleRepeat);
+      std::int32_t repeat = 0;
+      check(parse_integer(token.substr(0, star), &repeat));
+      if (repeat < 1) fail_read(ErrorCode::kRepeatNotPositive);
+      std::string_view value = token.substr(star + 1);
+      std::size_t n = std::min(static_cast<std::size_t>(repeat), count - i);
+      if (value.empty()) {  // r* alone: r null values
+        i += n;
+      } else {
+        std::int32_t v = free_integer(value);
+        for (std::size_t k = 0; k < n; ++k) *vars[i++] = v;
+      }
+    }
+    // Blanks after a value and one comma behind them make a single separator.
+    while (p < line.size() && is_blank(line[p])) ++p;
+    if (p < line.size() && line[p] == ',') ++p;
+  }
+  if (!have_line) next_line();
+  console_.end_read();
+}
+
+FixedRead::FixedRead(Replies& replies, const Format& format) : replies_(replies), format_(format) {
+  replies_.console_.begin_read();
+}
+
+void FixedRead::new_line() {
+  line_ = replies_.read_raw_line();
+  have_line_ = true;
+  col_ = 0;
+}
+
+void FixedRead::run_until_value() {
+  while (pos_ < format_.size()) {
+    const Item& item = format_[pos_];
+    switch (item.kind) {
+      case ItemKind::kSlash:
+        if (!have_line_) new_line();
+        new_line();
+        break;
+      case ItemKind::kBlanks:
+        col_ += static_cast<std::size_t>(item.width);
+        break;
+      case ItemKind::kLiteral:
+        throw std::logic_error("literal in a reply descriptor list");
+      default:
+        return;
+    }
+    ++pos_;
+  }
+}
+
+const Item& FixedRead::next_value_item() {
+  if (reps_left_ == 0) {
+    run_until_value();
+    if (pos_ == format_.size()) {
+      if (!format_.has_value_descriptor()) throw std::logic_error("variable for a list without value fields");
+      new_line();  // the reuse rule: the rest of the line goes, the list starts again
+      pos_ = 0;
+      run_until_value();
+    }
+    reps_left_ = format_[pos_].repeat;
+  }
+  const Item& item = format_[pos_];
+  if (--reps_left_ == 0) ++pos_;
+  if (!have_line_) new_line();
+  return item;
+}
+
+// At most `width` characters from the reading position, ended early by the
+// end of the line or by a comma (which is used up).
+std::string_view FixedRead::take_numeric(int width) {
+  std::size_t start = std::min(col_, line_.size());
+  std::size_t end = std::min(start + static_cast<std::size_t>(width), line_.size());
+  std::string_view field = line_.substr(start, end - start);
+  std::size_t comma = field.find(',');
+  if (comma != std::string_view::npos) {
+    field = field.substr(0, comma);
+    col_ = start + comma + 1;
+  } else {
+    col_ = end;
+  }
+  return field;
+}
+
+namespace {
+
+// Blanks and tabs inside a numeric field are ignored.
+std::string_view squeeze(std::string_view field, char* buf) {
+  std::size_t n = 0;
+  for (char c : field)
+    if (!is_blank(c)) buf[n++] = c;
+  return std::string_view(buf, n);
+}
+
+}  // namespace
+
+void FixedRead::value(std::int32_t& v) {
+  const Item& item = next_value_item();
+  if (item.kind != ItemKind::kInt) throw std::logic_error("integer variable for a non-I field");
+  char buf[Format::kMaxWidth];
+  std::int32_t got = 0;
+  check(parse_integer(squeeze(take_numeric(item.width), buf), &got));
+  v = got;
+}
+
+void FixedRead::value(float& v) {
+  const Item& item = next_value_item();
+  if (item.kind != ItemKind::kReal) throw std::logic_error("real variable for a non-F field");
+  char buf[Format::kMaxWidth];
+  float got = 0.0f;
+  check(parse_real(squeeze(take_numeric(item.width), buf), item.decimals, &got));
+  v = got;
+}
+
+void FixedRead::value(char* text, std::size_t length) {
+  const Item& item = next_value_item();
+  if (item.kind != ItemKind::kText) throw std::logic_error("character variable for a non-A field");
+  const std::size_t w = static_cast<std::size_t>(item.width);
+  std::size_t start = std::min(col_, line_.size());
+  std::size_t end = std::min(start + w, line_.size());
+  col_ = end;
+  if (length < w) start = std::min(start + (w - length), end);  // only the last `length` are kept
+  std::size_t n = end - start;
+  if (n > 0) std::memcpy(text, line_.data() + start, n);
+  std::memset(text + n, ' ', length - n);
+}
+
+void FixedRead::finish() {
+  if (!have_line_) new_line();
+  replies_.console_.end_read();
+}
+
+}  // namespace pvt

@@ -1,0 +1,96 @@
+// Reply statements over the keyboard. Each statement begins by ending an
+// open screen line, reads at least one line, and ends by throwing away the
+// rest of its last line. A reply that cannot be read throws Fatal.
+#ifndef PVTDECK_TEXTIO_REPLY_H_
+#define PVTDECK_TEXTIO_REPLY_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "textio/console.h"
+#include "textio/format.h"
+#include "textio/keyboard.h"
+
+namespace pvt {
+
+class Replies {
+ public:
+  Replies(Console& console, Keyboard& keyboard) : console_(console), keyboard_(keyboard) {}
+
+  // Free-form reply with no variables: consumes exactly one line.
+  void wait_enter();
+  // Free-form reply into integers: values anywhere on the lines, separated
+  // by blanks, commas or a slash; null values and r* repeats; a variable
+  // that gets no value keeps what it held.
+  void read_free(std::int32_t* const* vars, std::size_t count);
+  void read_free(std::int32_t& var) {
+    std::int32_t* v = &var;
+    read_free(&v, 1);
+  }
+
+  // One line straight from the keyboard (the file name prompt): the whole
+  // line without its line end. Throws Fatal at the end of input.
+  std::string_view read_raw_line();
+
+  Console& console() { return console_; }
+  Keyboard& keyboard() { return keyboard_; }
+
+ private:
+  friend class FixedRead;
+  Console& console_;
+  Keyboard& keyboard_;
+};
+
+// A fixed-field reply statement. Variables are handed over in order; each
+// takes the next value descriptor of the list and reads its columns; at the
+// end of the list the rest of the line is thrown away and the list starts
+// again on the next line. finish() ends the statement (reading one line if
+// none was read yet).
+//
+//   FixedRead r(replies, kI4);
+//   r.value(mix);
+//   r.finish();
+class FixedRead {
+ public:
+  FixedRead(Replies& replies, const Format& format);
+  FixedRead(const FixedRead&) = delete;
+  FixedRead& operator=(const FixedRead&) = delete;
+
+  void value(std::int32_t& v);
+  void value(float& v);
+  // A character variable of `length` characters, filled and blank-padded.
+  void value(char* text, std::size_t length);
+  template <std::size_t N>
+  void value(std::array<char, N>& text) {
+    value(text.data(), N);
+  }
+  void finish();
+
+ private:
+  const Item& next_value_item();
+  void run_until_value();
+  void new_line();
+  std::string_view take_numeric(int width);
+
+  Replies& replies_;
+  const Format& format_;
+  std::size_t pos_ = 0;
+  int reps_left_ = 0;
+  bool have_line_ = false;
+  std::string_view line_;
+  std::size_t col_ = 0;  // reading position, 0-based
+};
+
+// Convenience for the common one-variable statements.
+template <class T>
+void read_fixed(Replies& replies, const Format& format, T& var) {
+  FixedRead r(replies, format);
+  r.value(var);
+  r.finish();
+}
+
+}  // namespace pvt
+
+#endif  // PVTDECK_TEXTIO_REPLY_H_
