@@ -9,7 +9,7 @@ void OutStream::write(std::string_view bytes) {
 
 void OutStream::flush() {
   if (buf_.empty()) return;
-  platform::write_all(stream_, buf_);
+  emit(buf_);
   buf_.clear();
 }
 

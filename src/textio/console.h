@@ -16,8 +16,13 @@ namespace pvt {
 class OutStream {
  public:
   explicit OutStream(platform::Stream s) : stream_(s) {}
+  virtual ~OutStream() = default;
   void write(std::string_view bytes);
   void flush();
+
+ protected:
+  // Where flushed bytes go; tests capture them here.
+  virtual void emit(std::string_view bytes) { platform::write_all(stream_, bytes); }
 
  private:
   static constexpr std::size_t kFlushAt = 16 * 1024;
