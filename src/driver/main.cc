@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   platform::init();
   const bool keyboard_is_terminal = platform::is_terminal(platform::Stream::kIn);
   Console console(keyboard_is_terminal && platform::is_terminal(platform::Stream::kOut));
-  Keyboard keyboard(keyboard_is_terminal);
+  Keyboard keyboard(keyboard_is_terminal, &console);
   Replies replies(console, keyboard);
   InputFile file(replies, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   Session session(replies, file);
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     console.program_end();
     return 0;
   } catch (const Fatal& e) {
-    console.out().flush();
+    console.flush();
     console.err().write(e.report());
     console.err().flush();
     // Every card written so far reaches the file; a second failure is not reported.

@@ -62,6 +62,9 @@ Console::Console(bool interactive) : interactive_(interactive) {}
 
 void Console::begin_read() {
   if (interactive_ && open_line_) out_.write("\r\n");
+}
+
+void Console::flush() {
   out_.flush();
   err_.flush();
 }
@@ -84,8 +87,7 @@ void Console::closing_message() {
 
 void Console::program_end() {
   if (interactive_ && open_line_) out_.write("\r\n");
-  out_.flush();
-  err_.flush();
+  flush();
 }
 
 }  // namespace pvt

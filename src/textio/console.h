@@ -64,9 +64,11 @@ class Console {
   OutStream& out() { return out_; }
   OutStream& err() { return err_; }
 
-  // Start of a keyboard read: ends an open line (interactive case) and puts
-  // everything written so far on the screen.
+  // Start of a reply statement: ends an open line (interactive case).
   void begin_read();
+  // Puts everything written so far on the screen (before each read of
+  // standard input, and before an error report).
+  void flush();
   // End of a keyboard read: the echo left the cursor on a fresh line.
   void end_read();
   // The file name prompt and the like: ends an open line on the screen first.

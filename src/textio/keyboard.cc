@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "textio/console.h"
 #include "textio/fatal.h"
 #include "textio/platform.h"
 
@@ -27,13 +28,18 @@ bool finish_line(std::string_view raw, std::string_view* line) {
 
 long Keyboard::read(char* buf, std::size_t n) { return platform::read_in(buf, n); }
 
+long Keyboard::read_after_flush(char* buf, std::size_t n) {
+  if (console_ != nullptr) console_->flush();
+  return read(buf, n);
+}
+
 bool Keyboard::next_line(std::string_view* line) {
   return terminal_ ? next_terminal_line(line) : next_stream_line(line);
 }
 
 bool Keyboard::next_terminal_line(std::string_view* line) {
   buf_.resize(kTerminalRead);
-  long got = read(buf_.data(), kTerminalRead);
+  long got = read_after_flush(buf_.data(), kTerminalRead);
   if (got < 0) fail_read(ErrorCode::kReadRefused);
   std::size_t n = static_cast<std::size_t>(got);
   const bool full = n == kTerminalRead;
@@ -58,7 +64,7 @@ bool Keyboard::fill() {
   const std::size_t have = buf_.size();
   const std::size_t chunk = have < 65536 ? 65536 : have;  // grows for very long lines
   buf_.resize(have + chunk);
-  long got = read(buf_.data() + have, chunk);
+  long got = read_after_flush(buf_.data() + have, chunk);
   if (got < 0) {
     buf_.resize(have);
     fail_read(ErrorCode::kReadRefused);

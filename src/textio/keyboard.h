@@ -10,9 +10,15 @@
 
 namespace pvt {
 
+class Console;
+
 class Keyboard {
  public:
-  explicit Keyboard(bool terminal) : terminal_(terminal) {}
+  // Everything the console holds is put on the screen before each read of
+  // standard input, so a question is always visible before its reply is
+  // awaited; a piped session reads large blocks and writes the screen as
+  // seldom.
+  explicit Keyboard(bool terminal, Console* console = nullptr) : terminal_(terminal), console_(console) {}
   virtual ~Keyboard() = default;
 
   // The next line without its line end (LF, or CR LF). Returns false at the
@@ -31,8 +37,10 @@ class Keyboard {
   bool next_terminal_line(std::string_view* line);
   bool next_stream_line(std::string_view* line);
   bool fill();
+  long read_after_flush(char* buf, std::size_t n);
 
   bool terminal_;
+  Console* console_;
   std::string buf_;
   std::size_t begin_ = 0;  // first unread byte of buf_
   bool eof_ = false;
