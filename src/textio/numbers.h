@@ -16,6 +16,14 @@ namespace pvt {
 // sign alone reads 0. The range is -2147483647..2147483647.
 // Returns kNone and sets *out, or one of kInvalidInteger, kIntegerOverflow,
 // kIllegalRadix, kMultipleRadix (then *out is untouched).
+// When several errors apply, the string is judged from the left and the
+// first fault found wins: a character that is no digit of the current base
+// (the base is 10 up to the #) gives kInvalidInteger; a base is judged at
+// its own # (kIllegalRadix); a second # gives kMultipleRadix. The range is
+// checked last, only for a string that is otherwise valid (kIntegerOverflow).
+// A radix form with no digits after the # reads 0, like an empty string;
+// radix digits give the magnitude, never a two's-complement pattern
+// (#80000000 overflows).
 ErrorCode parse_integer(std::string_view s, std::int32_t* out);
 
 // Reads `s` (blanks already removed) by the real syntax of an Fw.d field:
@@ -23,8 +31,15 @@ ErrorCode parse_integer(std::string_view s, std::int32_t* out);
 // (E or D in either case, optional sign, digits; or a sign directly followed
 // by digits). Without a decimal point the last `decimals` digits are
 // decimals; an exponent applies on top. The result is the nearest 32-bit
-// float to the exact decimal value. Returns kNone and sets *out, or one of
-// kInvalidReal, kRealIndefinite, kRealOverflow (then *out is untouched).
+// float to the exact decimal value, ties to even; below half the smallest
+// denormal it is 0. Returns kNone and sets *out, or one of kInvalidReal,
+// kRealIndefinite, kRealOverflow (then *out is untouched).
+// Errors, judged from the left: a second decimal point before any digit is
+// kRealIndefinite, after a digit kInvalidReal; any character outside the
+// syntax, or an exponent letter or sign without digits, is kInvalidReal.
+// Only a valid field can overflow: a magnitude above 3.402823466385289E+38,
+// compared exactly, is kRealOverflow. A field without mantissa digits reads
+// 0 whatever its exponent.
 ErrorCode parse_real(std::string_view s, int decimals, float* out);
 
 }  // namespace pvt

@@ -18,7 +18,8 @@ void render_int(std::int32_t value, int w, char* out);
 // Fw.d from the exact value of the 32-bit float: at most 7 significant
 // digits (rounded half up on the exact expansion), no 0 before the decimal
 // point, the sign rules of small values, asterisks on overflow.
-// Requires 1 <= w <= 255 and 0 <= d <= 20.
+// Requires 1 <= w <= 255 and 0 <= d <= 20. An infinity or NaN (no reply can
+// produce one) gives asterisks.
 void render_real(float value, int w, int d, char* out);
 
 }  // namespace pvt
