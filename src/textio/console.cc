@@ -58,7 +58,10 @@ void ScreenSink::write_advance_and_text() {
   open_line_ = true;
 }
 
-Console::Console(bool interactive) : interactive_(interactive) {}
+Console::Console(bool interactive) : interactive_(interactive), out_(std_out_), err_(std_err_) {}
+
+Console::Console(bool interactive, OutStream& out, OutStream& err)
+    : interactive_(interactive), out_(out), err_(err) {}
 
 void Console::begin_read() {
   if (interactive_ && open_line_) out_.write("\r\n");

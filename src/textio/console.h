@@ -56,7 +56,12 @@ class ScreenSink : public Sink {
 // the screen's flag stays set once the first record has been written.
 class Console {
  public:
+  // Writes to standard output and standard error.
   explicit Console(bool interactive);
+  // Writes to the given streams instead (tests capture them).
+  Console(bool interactive, OutStream& out, OutStream& err);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   bool interactive() const { return interactive_; }
   bool open_line() const { return open_line_; }
@@ -82,8 +87,10 @@ class Console {
  private:
   bool interactive_;
   bool open_line_ = false;
-  OutStream out_{platform::Stream::kOut};
-  OutStream err_{platform::Stream::kErr};
+  OutStream std_out_{platform::Stream::kOut};
+  OutStream std_err_{platform::Stream::kErr};
+  OutStream& out_;
+  OutStream& err_;
   ScreenSink screen_{out_, open_line_};
 };
 
