@@ -9,10 +9,18 @@
 #   args      command-line arguments, one per line (optional)
 #   status    the expected exit status (default 0)
 #   stdout    the expected screen bytes (optional: not compared when absent)
+#   stdout_has*    files whose bytes must each appear in standard output
+#   stdout_lacks*  files whose bytes must not appear in standard output
 #   stderr    the expected error output (default: empty)
 #   before/   files put into the work folder before the run (optional)
 #   files/    files expected in the work folder after the run, byte for byte
 #   absent    names, one per line, that must not exist after the run
+#   wrapper   a POSIX shell script that runs the program (its command is
+#             "$@") after setting up what a folder cannot hold: process
+#             limits, permissions, another user. It runs in the work folder
+#             and exits 77, with the reason on standard error, to skip the
+#             case. Cases with a wrapper are skipped where there is no
+#             /bin/sh or the program runs under an emulator.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var PROGRAM CASE WORK)
@@ -32,14 +40,30 @@ if(EXISTS "${CASE}/args")
   file(STRINGS "${CASE}/args" args)
 endif()
 
+set(command ${EMULATOR} "${PROGRAM}" ${args})
+if(EXISTS "${CASE}/wrapper")
+  if(CMAKE_HOST_WIN32 OR EMULATOR OR NOT EXISTS /bin/sh)
+    message("transcript skipped: ${CASE} needs a POSIX shell and a native program")
+    return()
+  endif()
+  set(command /bin/sh "${CASE}/wrapper" ${command})
+endif()
+
 execute_process(
-  COMMAND ${EMULATOR} "${PROGRAM}" ${args}
+  COMMAND ${command}
   WORKING_DIRECTORY "${WORK}/run"
   INPUT_FILE "${CASE}/answers"
   OUTPUT_FILE "${WORK}/stdout"
   ERROR_FILE "${WORK}/stderr"
   RESULT_VARIABLE status
   TIMEOUT 120)
+
+if(EXISTS "${CASE}/wrapper" AND status STREQUAL "77")
+  file(READ "${WORK}/stderr" reason)
+  string(STRIP "${reason}" reason)
+  message("transcript skipped: ${reason}")
+  return()
+endif()
 
 set(failures)
 set(expected_status 0)
@@ -64,6 +88,22 @@ endfunction()
 if(EXISTS "${CASE}/stdout")
   compare("${CASE}/stdout" "${WORK}/stdout" "standard output")
 endif()
+file(GLOB has_parts "${CASE}/stdout_has*")
+file(GLOB lacks_parts "${CASE}/stdout_lacks*")
+if(has_parts OR lacks_parts)
+  file(READ "${WORK}/stdout" out_text)
+  foreach(part IN LISTS has_parts lacks_parts)
+    file(READ "${part}" part_text)
+    string(FIND "${out_text}" "${part_text}" at)
+    get_filename_component(part_name "${part}" NAME)
+    if(part IN_LIST has_parts AND at EQUAL -1)
+      list(APPEND failures "standard output lacks the bytes of ${part_name}")
+    elseif(part IN_LIST lacks_parts AND NOT at EQUAL -1)
+      list(APPEND failures "standard output holds the bytes of ${part_name}")
+    endif()
+  endforeach()
+endif()
+
 if(EXISTS "${CASE}/stderr")
   compare("${CASE}/stderr" "${WORK}/stderr" "standard error")
 else()
