@@ -99,8 +99,8 @@ void InputFile::open(const std::string& name) {
       device_sink_ = std::make_unique<ScreenSink>(console.err(), device_open_line_);
       break;
     default: {
-      const std::string path = device_ == platform::Device::kNull ? platform::null_device_path() : name;
-      ErrorCode code = platform::open_file(path, &file_);
+      const char* device_path = platform::device_path(device_);
+      ErrorCode code = platform::open_file(device_path != nullptr ? device_path : name, &file_);
       if (code != ErrorCode::kNone) throw Fatal(code, Statement::kOpen, name);
       break;
     }

@@ -36,8 +36,10 @@ enum class Device { kFile, kConsole, kError, kNull, kPrinter, kAux };
 // known to be one of CON, USER, PRN, LPT1, COM1, LINE, ERR, NUL, upper case).
 Device device_for_word(std::string_view word);
 
-// The path under which the null device is opened.
-const char* null_device_path();
+// The path under which a device that is written like a file is opened (the
+// null device, and the printer and serial devices where the system has
+// them); nullptr for an ordinary file and for the screen devices.
+const char* device_path(Device d);
 
 struct File {
   std::intptr_t handle = -1;

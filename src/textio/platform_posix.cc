@@ -44,7 +44,7 @@ Device device_for_word(std::string_view word) {
   return Device::kFile;  // no printer or serial device by name here
 }
 
-const char* null_device_path() { return "/dev/null"; }
+const char* device_path(Device d) { return d == Device::kNull ? "/dev/null" : nullptr; }
 
 namespace {
 
