@@ -21,6 +21,8 @@
 #             and exits 77, with the reason on standard error, to skip the
 #             case. Cases with a wrapper are skipped where there is no
 #             /bin/sh or the program runs under an emulator.
+#   posix_only  why the case holds only on POSIX systems; the Windows
+#             build does not run it (tests/CMakeLists.txt)
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var PROGRAM CASE WORK)
