@@ -102,6 +102,7 @@ TEST(RecordWrite, RecordBoundaries) {
       {"(' A',I2,' B')", {}, {" A"}},
       {"(2I2,' A')", {Value{1}}, {" 1"}},
       {"(2I2,' A')", {Value{1}, Value{2}}, {" 1 2 A"}},
+      {"(2I2,' A')", {Value{1}, Value{2}, Value{3}}, {" 1 2 A", " 3"}},
       {"(I2,' A',/,' B',I2)", {Value{1}}, {" 1 A", " B"}},
   });
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +50,9 @@ class ScriptKeyboard : public Keyboard {
       : Keyboard(terminal, console), chunks_(chunks.begin(), chunks.end()) {}
 
   // Stream-mode input whose lines end in CR LF.
-  static std::vector<Chunk> lines(std::initializer_list<std::string_view> lines) {
+  static std::vector<Chunk> lines(const std::vector<std::string>& lines) {
     std::string all;
-    for (std::string_view l : lines) {
+    for (const std::string& l : lines) {
       all.append(l);
       all.append("\r\n");
     }
