@@ -12,8 +12,10 @@
 
 namespace pvt::platform {
 
-// Called once at start: standard streams in binary mode, signals that would
-// otherwise kill the program on a closed screen or a file-size limit ignored.
+// Called once at start: standard streams in binary mode, a closed standard
+// stream kept closed in effect without lending its number to the input file,
+// signals that would otherwise kill the program on a closed screen or a
+// file-size limit ignored.
 void init();
 
 enum class Stream { kIn = 0, kOut = 1, kErr = 2 };

@@ -9,7 +9,27 @@
 
 namespace pvt::platform {
 
+namespace {
+
+// A standard stream closed at start would hand its number to the input
+// file, and the screen or an error report would then be written into the
+// deck. It gets the null device instead, opened against the stream's
+// direction, so that it behaves as closed: reads and writes are refused.
+void fill_closed_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int null = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
+}  // namespace
+
 void init() {
+  fill_closed_standard_streams();
   // A closed screen must not kill the program (cards would be lost), and a
   // file-size limit must come back as an error we can report.
   signal(SIGPIPE, SIG_IGN);

@@ -59,6 +59,25 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, ChildS
   return pid;
 }
 
+RunResult run_session(const std::vector<std::string>& argv, const std::string& scratch, const std::string& input) {
+  const std::string dir = scratch + "/run";
+  mkdir(dir.c_str(), 0755);
+  clear_dir(dir);
+  write_file(scratch + "/input", input);
+  int in = open_or_die(scratch + "/input", O_RDONLY);
+  int out = open_or_die("/dev/null", O_WRONLY);
+  int err = open_or_die(scratch + "/stderr", O_WRONLY | O_CREAT | O_TRUNC);
+  pid_t pid = spawn(argv, dir, ChildStreams{in, out, err});
+  close(in);
+  close(out);
+  close(err);
+  RunResult r;
+  r.status = wait_for(pid);
+  r.err = read_file(scratch + "/stderr");
+  r.files = read_dir(dir);
+  return r;
+}
+
 int wait_for(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {

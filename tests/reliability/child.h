@@ -25,6 +25,15 @@ struct ChildStreams {
 // own copies open). Exits the test with a message when it cannot.
 pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, ChildStreams streams);
 
+// A whole run: `input` on standard input from a file, standard output to
+// the null device, in the empty folder scratch/run.
+struct RunResult {
+  int status = 0;
+  std::string err;                             // standard error
+  std::map<std::string, std::string> files;    // what scratch/run holds after it
+};
+RunResult run_session(const std::vector<std::string>& argv, const std::string& scratch, const std::string& input);
+
 // Waits for the child; returns its wait status.
 int wait_for(pid_t pid);
 

@@ -26,30 +26,6 @@ using namespace pvt::reliability;
 
 namespace {
 
-struct Run {
-  int status = 0;
-  std::string err;
-  std::map<std::string, std::string> files;
-};
-
-Run run(const std::vector<std::string>& argv, const std::string& scratch, const std::string& input) {
-  const std::string dir = scratch + "/run";
-  clear_dir(dir);
-  write_file(scratch + "/input", input);
-  int in = open_or_die(scratch + "/input", O_RDONLY);
-  int out = open_or_die("/dev/null", O_WRONLY);
-  int err = open_or_die(scratch + "/stderr", O_WRONLY | O_CREAT | O_TRUNC);
-  pid_t pid = spawn(argv, dir, ChildStreams{in, out, err});
-  close(in);
-  close(out);
-  close(err);
-  Run r;
-  r.status = wait_for(pid);
-  r.err = read_file(scratch + "/stderr");
-  r.files = read_dir(dir);
-  return r;
-}
-
 // Byte offsets just past each line of `answers`; a last line without LF counts.
 std::vector<std::size_t> line_ends(const std::string& answers) {
   std::vector<std::size_t> ends;
@@ -109,11 +85,10 @@ int main(int argc, char** argv) {
   }
 
   const std::string scratch = make_temp_dir("cut");
-  mkdir((scratch + "/run").c_str(), 0755);
   const std::vector<std::size_t> ends = line_ends(answers);
   const long n = static_cast<long>(ends.size());
 
-  const Run full = run(command, scratch, answers);
+  const RunResult full = run_session(command, scratch, answers);
   if (!WIFEXITED(full.status) || WEXITSTATUS(full.status) != 0)
     fail(label + ": the complete input gives " + describe_status(full.status) + ", expected exit status 0");
   if (full.files.empty()) fail(label + ": the complete input leaves no deck");
@@ -128,7 +103,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::size_t> previous;  // deck length at k - 1
   for (long k = 0; k < n; ++k) {
     const std::string at = label + ", first " + std::to_string(k) + " lines: ";
-    const Run r = run(command, scratch, answers.substr(0, k == 0 ? 0 : ends[static_cast<std::size_t>(k - 1)]));
+    const RunResult r = run_session(command, scratch, answers.substr(0, k == 0 ? 0 : ends[static_cast<std::size_t>(k - 1)]));
     if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 1) fail(at + describe_status(r.status) + ", expected exit status 1");
     if (r.err != kEndOfFileReport) fail(at + "standard error is not the end of file report: " + r.err);
     for (const auto& [name, bytes] : r.files) {
