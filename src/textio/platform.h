@@ -53,7 +53,8 @@ struct File {
 // Returns kNone, or the code for the reason of the last refusal.
 ErrorCode open_file(const std::string& name, File* out);
 
-// Cuts the file to `length` bytes. kReadOnly when refused.
+// Cuts the file to `length` bytes; a device or a pipe is left as it is.
+// kReadOnly when refused.
 ErrorCode truncate_file(File f, std::uint64_t length);
 
 // Writes the bytes at the file's position. kNoSpace for a full device, a

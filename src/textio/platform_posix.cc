@@ -115,7 +115,12 @@ ErrorCode open_file(const std::string& name, File* out) {
 }
 
 ErrorCode truncate_file(File f, std::uint64_t length) {
-  if (::ftruncate(static_cast<int>(f.handle), static_cast<off_t>(length)) == 0) return ErrorCode::kNone;
+  const int fd = static_cast<int>(f.handle);
+  // Only an ordinary file has contents to cut; a device or a pipe named as
+  // the file (/dev/null, a FIFO) takes the cards as they come.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) return ErrorCode::kNone;
+  if (::ftruncate(fd, static_cast<off_t>(length)) == 0) return ErrorCode::kNone;
   return ErrorCode::kReadOnly;
 }
 

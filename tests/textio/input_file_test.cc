@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -227,6 +233,26 @@ TEST_F(InputFileTest, OpenFailuresNameTheFile) {
     EXPECT_FALSE(f.connected());
   }
 }
+
+#ifndef _WIN32
+TEST_F(InputFileTest, DeviceOrPipeGivenByPathIsWrittenWithoutCut) {
+  InputFile& f = file();
+  f.connect("/dev/null");
+  card(f, 2000, 'x');
+  EXPECT_NO_THROW(f.close());
+
+  ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+  const int reader = ::open("PIPE", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  f.connect("PIPE");
+  card(f, 3, 'p');
+  EXPECT_NO_THROW(f.close());
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 5);
+  EXPECT_EQ(std::string(got, 5), "ppp\r\n");
+  ::close(reader);
+}
+#endif
 
 }  // namespace
 }  // namespace pvt
