@@ -201,14 +201,19 @@ TEST_F(InputFileTest, DeviceNames) {
   EXPECT_EQ(out.all(), "uuu\r\nCARD\r\n");
   EXPECT_EQ(err.all(), "ee\r\n");
 
-  // No device: too long before the last period, or no such device here.
-  for (const char* name : {"CON.A.B", "CONS", "AUX", "PRN", "LPT1.DAT", "COM1", "LINE"}) {
+  // No device: not a device word, too long before the last period, or
+  // (on POSIX) a device this system does not have.
+  std::vector<const char*> files{"CONS", "ERRS.CON", "NULL"};
+#ifndef _WIN32
+  files.insert(files.end(), {"CON.A.B", "AUX", "PRN", "LPT1.DAT", "COM1", "LINE"});
+  EXPECT_FALSE(fs::exists("user.txt") || fs::exists("user") || fs::exists("ErR") || fs::exists("nul.x"));
+#endif
+  for (const char* name : files) {
     f.connect(name);
     card(f, 1, 'f');
     f.close();
     EXPECT_EQ(read_file(name), "f\r\n") << name;
   }
-  EXPECT_FALSE(fs::exists("user.txt") || fs::exists("user") || fs::exists("ErR") || fs::exists("nul.x"));
 }
 
 TEST_F(InputFileTest, OpenFailuresNameTheFile) {
