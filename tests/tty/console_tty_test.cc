@@ -2,7 +2,8 @@
 // interactive case in which reads and screen records share one open-line
 // flag. The terminal's echo and output post-processing are off, so the
 // master side sees exactly the program's bytes; canonical input stays on,
-// so each read of the program gets one typed line.
+// so each read of the program gets one typed line. One test puts only the
+// keyboard, then only the screen, on the terminal.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -53,7 +54,7 @@ class Terminal {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    for (int fd : {master_, slave_, err_})
+    for (int fd : {master_, slave_, err_, keys_ == master_ ? -1 : keys_, screen_ == master_ ? -1 : screen_})
       if (fd >= 0) close(fd);
   }
 
@@ -77,25 +78,42 @@ class Terminal {
     return "";
   }
 
-  void start(const char* program) {
-    int err[2];
+  // Which standard streams are the terminal; the others are pipes.
+  struct Streams {
+    bool keyboard;
+    bool screen;
+  };
+
+  void start(const char* program) { start(program, Streams{true, true}); }
+  void start(const char* program, Streams on_terminal) {
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2];
     ASSERT_EQ(pipe(err), 0) << std::strerror(errno);
-    fcntl(err[0], F_SETFD, FD_CLOEXEC);
+    if (!on_terminal.keyboard) {
+      ASSERT_EQ(pipe(in), 0) << std::strerror(errno);
+    }
+    if (!on_terminal.screen) {
+      ASSERT_EQ(pipe(out), 0) << std::strerror(errno);
+    }
+    for (int fd : {in[1], out[0], err[0]})
+      if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
     pid_ = fork();
     ASSERT_GE(pid_, 0) << std::strerror(errno);
     if (pid_ == 0) {
       setsid();
-      dup2(slave_, 0);
-      dup2(slave_, 1);
+      dup2(on_terminal.keyboard ? slave_ : in[0], 0);
+      dup2(on_terminal.screen ? slave_ : out[1], 1);
       dup2(err[1], 2);
-      if (slave_ > 2) close(slave_);
-      if (err[1] > 2) close(err[1]);
+      for (int fd : {slave_, in[0], out[1], err[1]})
+        if (fd > 2) close(fd);
       execl(program, program, static_cast<char*>(nullptr));
       _exit(127);
     }
     close(slave_);  // the master reads end of data once the program has let go of the terminal
     slave_ = -1;
-    close(err[1]);
+    for (int fd : {in[0], out[1], err[1]})
+      if (fd >= 0) close(fd);
+    keys_ = on_terminal.keyboard ? master_ : in[1];
+    screen_ = on_terminal.screen ? master_ : out[0];
     err_ = err[0];
   }
 
@@ -103,14 +121,14 @@ class Terminal {
   std::string screen(std::size_t n) {
     std::string got;
     const auto deadline = Clock::now() + kTimeout;
-    while (got.size() < n && read_some(master_, &got, deadline)) {
+    while (got.size() < n && read_some(screen_, &got, deadline)) {
     }
     return got;
   }
 
   void type(std::string_view keys) {
     while (!keys.empty()) {
-      ssize_t n = write(master_, keys.data(), keys.size());
+      ssize_t n = write(keys_, keys.data(), keys.size());
       if (n < 0 && errno == EINTR) continue;
       ASSERT_GT(n, 0) << std::strerror(errno);
       keys.remove_prefix(static_cast<std::size_t>(n));
@@ -127,7 +145,7 @@ class Terminal {
   End finish() {
     End end;
     const auto deadline = Clock::now() + kTimeout;
-    while (read_some(master_, &end.screen, deadline)) {
+    while (read_some(screen_, &end.screen, deadline)) {
     }
     while (read_some(err_, &end.errors, deadline)) {
     }
@@ -165,22 +183,25 @@ class Terminal {
 
   int master_ = -1;
   int slave_ = -1;
+  int keys_ = -1;    // where typed keys go: the master, or the keyboard pipe
+  int screen_ = -1;  // where the screen is read: the master, or the screen pipe
   int err_ = -1;
   pid_t pid_ = -1;
 };
 
-// The screen of "start, Enter, Enter, 4" on a terminal, cut where the
-// program reads: each piece ends with the line end written before its read.
-// The bytes are those of the same session with redirected streams (the
-// reference transcript); on a terminal only the moment of each line end
-// differs, written before the read instead of at the next record.
+// The screen of "start, Enter, Enter, 4", cut where the program reads. The
+// bytes are those of the reference transcript of that session with
+// redirected streams. When keyboard and screen are one terminal, only the
+// moment of each line end differs: it is written before the read (each
+// piece then ends with it) instead of at the first record after the read.
 struct ExitSession {
   std::string to_first_wait, to_second_wait, to_menu, closing;
 };
 
-ExitSession exit_session() {
+ExitSession exit_session(bool shared_line) {
   std::ifstream in(PVTDECK_CASES "/driver_exit_first_menu/stdout", std::ios::binary);
   const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string before_read = shared_line ? crlf(1) : "";
   std::size_t at = 0;
   auto upto = [&](const std::string& mark) {
     std::size_t end = all.find(mark, at);
@@ -194,71 +215,100 @@ ExitSession exit_session() {
     return piece;
   };
   ExitSession s;
-  s.to_first_wait = upto("PRESS RETURN TO CONTINUE" + crlf(1));
-  s.to_second_wait = upto("PRESS ENTER TO CONTINUE" + crlf(4));  // three empty records, then the read's line end
-  s.to_menu = upto("ENTER THE NUMBER " + crlf(10));             // nine empty records, then the read's line end
+  s.to_first_wait = upto("PRESS RETURN TO CONTINUE" + before_read);
+  s.to_second_wait = upto("PRESS ENTER TO CONTINUE" + crlf(3) + before_read);  // three empty records
+  s.to_menu = upto("ENTER THE NUMBER " + crlf(9) + before_read);               // nine empty records
   s.closing = all.substr(at);
   return s;
 }
 
-class TerminalConsole : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string why = term_.open();
-    if (!why.empty()) GTEST_SKIP() << "no pseudo-terminal: " << why;
-    ref_ = exit_session();
-    ASSERT_EQ(ref_.closing, " THANK YOU FOR YOUR USE\r\n");
-    term_.start(PVTDECK_PROGRAM);
-  }
+// The program must have written exactly `expected` and then wait for a line.
+void expect_screen(Terminal& term, const std::string& expected, const char* where) {
+  EXPECT_EQ(term.screen(expected.size()), expected) << where;
+}
 
-  // The program must have written exactly `expected` and then wait for a line.
-  void expect_screen(const std::string& expected, const char* where) {
-    EXPECT_EQ(term_.screen(expected.size()), expected) << where;
-  }
+// Starts the program with keyboard and screen on the terminal and answers
+// the two start-up waits; returns once the main menu waits for its reply.
+void to_main_menu(Terminal& term, const ExitSession& ref) {
+  term.start(PVTDECK_PROGRAM);
+  expect_screen(term, ref.to_first_wait, "capabilities screen and its wait");
+  term.type("\n");
+  expect_screen(term, ref.to_second_wait, "mixing and note screens and their wait");
+  term.type("\n");
+  expect_screen(term, ref.to_menu, "main menu");
+}
 
-  Terminal term_;
-  ExitSession ref_;
-};
+#define OPEN_OR_SKIP(term)                                          \
+  do {                                                              \
+    const std::string why = (term).open();                          \
+    if (!why.empty()) GTEST_SKIP() << "no pseudo-terminal: " << why; \
+  } while (false)
 
-TEST_F(TerminalConsole, EachReplyIsReadOnAFreshLineAndTheClosingMessageFollowsTheReply) {
-  expect_screen(ref_.to_first_wait, "capabilities screen and its wait");
+TEST(TerminalConsole, EachReplyIsReadOnAFreshLineAndTheClosingMessageFollowsTheReply) {
+  Terminal term;
+  OPEN_OR_SKIP(term);
+  const ExitSession ref = exit_session(true);
+  ASSERT_EQ(ref.closing, " THANK YOU FOR YOUR USE\r\n");
   // The mixing screen opens with six empty records; after a reply the first
   // writes nothing, since the cursor already stands on a fresh line.
-  EXPECT_TRUE(ref_.to_second_wait.starts_with(crlf(6) + "THIS PROGRAM HAS THE CAPIBILITY"));
-  term_.type("\n");
-  expect_screen(ref_.to_second_wait, "mixing and note screens and their wait");
-  term_.type("\n");
-  expect_screen(ref_.to_menu, "main menu");
-  term_.type("4\n");
-  Terminal::End end = term_.finish();
+  ASSERT_TRUE(ref.to_second_wait.starts_with(crlf(6) + "THIS PROGRAM HAS THE CAPIBILITY"));
+  to_main_menu(term, ref);
+  term.type("4\n");
+  Terminal::End end = term.finish();
   EXPECT_EQ(end.screen, " THANK YOU FOR YOUR USE\r\n");
   EXPECT_EQ(end.errors, "");
   EXPECT_EQ(end.status, 0);
 }
 
-TEST_F(TerminalConsole, EndOfInputAtTheMenuIsReported) {
-  expect_screen(ref_.to_first_wait, "capabilities screen and its wait");
-  term_.type("\n");
-  expect_screen(ref_.to_second_wait, "mixing and note screens and their wait");
-  term_.type("\n");
-  expect_screen(ref_.to_menu, "main menu");
-  term_.type("\x04");  // Ctrl-D at the start of a line: the read gets no data
-  Terminal::End end = term_.finish();
+TEST(TerminalConsole, EndOfInputAtTheMenuIsReported) {
+  Terminal term;
+  OPEN_OR_SKIP(term);
+  to_main_menu(term, exit_session(true));
+  term.type("\x04");  // Ctrl-D at the start of a line: the read gets no data
+  Terminal::End end = term.finish();
   // The line opened before the read is still open when the program ends.
   EXPECT_EQ(end.screen, crlf(1));
   EXPECT_EQ(end.errors, report("F6501", "end of file encountered"));
   EXPECT_EQ(end.status, 1);
 }
 
-TEST_F(TerminalConsole, ALineOver130CharactersOverflowsTheTerminalBuffer) {
-  expect_screen(ref_.to_first_wait, "capabilities screen and its wait");
-  term_.type(std::string(130, 'X') + "\n");  // the longest line: taken by the wait
-  expect_screen(ref_.to_second_wait, "mixing and note screens and their wait");
-  term_.type(std::string(131, 'X') + "\n");
-  Terminal::End end = term_.finish();
+TEST(TerminalConsole, ALineOver130CharactersOverflowsTheTerminalBuffer) {
+  Terminal term;
+  OPEN_OR_SKIP(term);
+  const ExitSession ref = exit_session(true);
+  term.start(PVTDECK_PROGRAM);
+  expect_screen(term, ref.to_first_wait, "capabilities screen and its wait");
+  term.type(std::string(130, 'X') + "\n");  // the longest line: taken by the wait
+  expect_screen(term, ref.to_second_wait, "mixing and note screens and their wait");
+  term.type(std::string(131, 'X') + "\n");
+  Terminal::End end = term.finish();
   EXPECT_EQ(end.screen, crlf(1));
   EXPECT_EQ(end.errors, report("F6407", "terminal buffer overflow"));
   EXPECT_EQ(end.status, 1);
+}
+
+// With only one of keyboard and screen a terminal, each keeps its own flag:
+// a read writes no line end, and every record after the first starts a new
+// line, the closing message included.
+TEST(TerminalConsole, OnlyKeyboardOrOnlyScreenOnTheTerminalKeepsSeparateFlags) {
+  const ExitSession ref = exit_session(false);
+  ASSERT_EQ(ref.closing, "\r\n THANK YOU FOR YOUR USE\r\n");
+  for (Terminal::Streams on : {Terminal::Streams{true, false}, Terminal::Streams{false, true}}) {
+    SCOPED_TRACE(on.keyboard ? "keyboard on the terminal, screen on a pipe" : "screen on the terminal, keyboard on a pipe");
+    Terminal term;
+    OPEN_OR_SKIP(term);
+    term.start(PVTDECK_PROGRAM, on);
+    expect_screen(term, ref.to_first_wait, "capabilities screen and its wait");
+    term.type("\n");
+    expect_screen(term, ref.to_second_wait, "mixing and note screens and their wait");
+    term.type("\n");
+    expect_screen(term, ref.to_menu, "main menu");
+    term.type("4\n");
+    Terminal::End end = term.finish();
+    EXPECT_EQ(end.screen, ref.closing);
+    EXPECT_EQ(end.errors, "");
+    EXPECT_EQ(end.status, 0);
+  }
 }
 
 }  // namespace
