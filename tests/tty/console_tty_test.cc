@@ -70,7 +70,8 @@ class Terminal {
     if (slave_ < 0) return std::string("open ") + name + ": " + std::strerror(errno);
     termios t;
     if (tcgetattr(slave_, &t) != 0) return std::string("tcgetattr: ") + std::strerror(errno);
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    // No signal keys either: Ctrl-Z must reach the program as a character.
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ISIG);
     t.c_lflag |= ICANON;
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_cc[VEOF] = 4;  // Ctrl-D
@@ -261,15 +262,20 @@ TEST(TerminalConsole, EachReplyIsReadOnAFreshLineAndTheClosingMessageFollowsTheR
 }
 
 TEST(TerminalConsole, EndOfInputAtTheMenuIsReported) {
-  Terminal term;
-  OPEN_OR_SKIP(term);
-  to_main_menu(term, exit_session(true));
-  term.type("\x04");  // Ctrl-D at the start of a line: the read gets no data
-  Terminal::End end = term.finish();
-  // The line opened before the read is still open when the program ends.
-  EXPECT_EQ(end.screen, crlf(1));
-  EXPECT_EQ(end.errors, report("F6501", "end of file encountered"));
-  EXPECT_EQ(end.status, 1);
+  // Ctrl-D at the start of a line gives the read no data; a line ending in
+  // Ctrl-Z is the end of input too, and the 4 on it is lost.
+  for (const char* keys : {"\x04", "\x1a\n", "4\x1a\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(keys)));
+    Terminal term;
+    OPEN_OR_SKIP(term);
+    to_main_menu(term, exit_session(true));
+    term.type(keys);
+    Terminal::End end = term.finish();
+    // The line opened before the read is still open when the program ends.
+    EXPECT_EQ(end.screen, crlf(1));
+    EXPECT_EQ(end.errors, report("F6501", "end of file encountered"));
+    EXPECT_EQ(end.status, 1);
+  }
 }
 
 TEST(TerminalConsole, ALineOver130CharactersOverflowsTheTerminalBuffer) {
