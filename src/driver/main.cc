@@ -16,9 +16,12 @@ int main(int argc, char** argv) {
   Replies replies(console, keyboard);
   InputFile file(replies, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   Session session(replies, file);
+  // A stop signal caught on the way ends the process by that signal, but
+  // only once the input file has been closed with every card.
   try {
     run_program(session);
     console.program_end();
+    platform::end_if_stopped();
     return 0;
   } catch (const Fatal& e) {
     console.flush();
@@ -27,6 +30,11 @@ int main(int argc, char** argv) {
     // Every card written so far reaches the file; a second failure is not reported.
     file.close_quietly();
     console.program_end();
+    platform::end_if_stopped();
+    return 1;
+  } catch (const InputStopped&) {
+    file.close_quietly();
+    platform::end_if_stopped();
     return 1;
   }
 }

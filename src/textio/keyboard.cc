@@ -30,7 +30,9 @@ long Keyboard::read(char* buf, std::size_t n) { return platform::read_in(buf, n)
 
 long Keyboard::read_after_flush(char* buf, std::size_t n) {
   if (console_ != nullptr) console_->flush();
-  return read(buf, n);
+  long got = read(buf, n);
+  if (got == platform::kStopped) throw InputStopped();
+  return got;
 }
 
 bool Keyboard::next_line(std::string_view* line) {

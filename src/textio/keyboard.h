@@ -5,12 +5,21 @@
 #define PVTDECK_TEXTIO_KEYBOARD_H_
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
 namespace pvt {
 
 class Console;
+
+// Thrown instead of a line when a stop signal (interrupt, termination,
+// hang-up) ends the wait for input. Not an error report: the program keeps
+// its cards and then ends by that signal.
+class InputStopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "stopped by a signal"; }
+};
 
 class Keyboard {
  public:
@@ -23,14 +32,16 @@ class Keyboard {
 
   // The next line without its line end (LF, or CR LF). Returns false at the
   // end of input: no more data, or a line whose last character is Ctrl-Z.
-  // Throws Fatal for a terminal line over 130 characters or a refused read.
+  // Throws Fatal for a terminal line over 130 characters or a refused read,
+  // InputStopped when a stop signal ends the wait.
   bool next_line(std::string_view* line);
 
   static constexpr std::size_t kTerminalRead = 132;
   static constexpr std::size_t kTerminalLine = 130;
 
  protected:
-  // Reads up to n bytes; 0 at the end of the data, -1 when refused.
+  // Reads up to n bytes; 0 at the end of the data, -1 when refused,
+  // platform::kStopped when a stop signal came.
   virtual long read(char* buf, std::size_t n);
 
  private:

@@ -15,8 +15,14 @@ namespace pvt::platform {
 // Called once at start: standard streams in binary mode, a closed standard
 // stream kept closed in effect without lending its number to the input file,
 // signals that would otherwise kill the program on a closed screen or a
-// file-size limit ignored.
+// file-size limit ignored, and the stop signals (interrupt, termination,
+// hang-up; those not ignored at start) caught: one that arrives while the
+// program waits for input makes read_in() return kStopped.
 void init();
+
+// When a stop signal was caught, ends the process as that signal ends it;
+// otherwise returns. Called once every card has reached the input file.
+void end_if_stopped();
 
 enum class Stream { kIn = 0, kOut = 1, kErr = 2 };
 
@@ -24,12 +30,16 @@ enum class Stream { kIn = 0, kOut = 1, kErr = 2 };
 bool is_terminal(Stream s);
 
 // Writes every byte to standard output or standard error. A screen that can
-// no longer be written loses the text but never stops the program.
+// no longer be written loses the text but never stops the program; nor does
+// a screen that is not read: a stop signal ends the wait, and the text is
+// dropped.
 void write_all(Stream s, std::string_view bytes);
 
 // Reads up to n bytes of standard input. Returns the count, 0 at the end of
-// the input, -1 when the system refuses the read.
+// the input, -1 when the system refuses the read, kStopped when a stop
+// signal came while it waited.
 long read_in(char* buf, std::size_t n);
+inline constexpr long kStopped = -2;
 
 // The devices a file name can designate; kFile means an ordinary file.
 enum class Device { kFile, kConsole, kError, kNull, kPrinter, kAux };

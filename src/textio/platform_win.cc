@@ -42,6 +42,10 @@ void init() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
+// Ctrl-C and Ctrl-Break are left to the system here: no stop signal is
+// caught, so read_in() never returns kStopped.
+void end_if_stopped() {}
+
 bool is_terminal(Stream s) {
   // Only a console has a console mode; NUL is a character device too but
   // no terminal.

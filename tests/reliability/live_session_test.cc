@@ -117,6 +117,21 @@ class Live {
     return status;
   }
 
+  // After a signal: the end it brings, before the input ends (10 s at most).
+  int finish_by_itself() {
+    for (int i = 0; i < 10000; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        close(in_);
+        return status;
+      }
+      sleep_ms(1);
+    }
+    fail("pvtdeck did not end after the signal");
+    return finish();
+  }
+
  private:
   pid_t pid_ = -1;
   int in_ = -1;
@@ -129,6 +144,11 @@ struct Setup {
   Script script{""};
   std::string reference;  // the deck of the whole session, run in one go
   std::vector<std::string> lines;
+  std::string answers_from(std::size_t k) const {
+    std::string rest;
+    for (std::size_t i = k; i < lines.size(); ++i) rest += lines[i];
+    return rest;
+  }
 };
 
 Setup prepare(const std::string& program, const char* session) {
@@ -212,6 +232,98 @@ int streams_closed_at_error_end(const std::string& program) {
   return failures();
 }
 
+std::string join(const std::vector<std::string>& lines, std::size_t count) {
+  std::string all;
+  for (std::size_t i = 0; i < count && i < lines.size(); ++i) all += lines[i];
+  return all;
+}
+
+bool killed_by(int status, int sig) { return WIFSIGNALED(status) && WTERMSIG(status) == sig; }
+
+// A stop signal while pvtdeck waits for the line after the first k: the
+// deck holds every card answered (part on disk, part still in the file
+// buffer until then), and the process ends by that signal.
+int stop_signal(const std::string& program, int sig, const std::string& name) {
+  Setup s = prepare(program, "conditions");
+  const std::size_t points[] = {0, s.lines.size() - 31};  // the first wait; the 90th condition
+  for (std::size_t k : points) {
+    const std::string what = name + " after " + std::to_string(k) + " lines";
+    int err = open_or_die(s.scratch + "/stderr", O_WRONLY | O_CREAT | O_TRUNC);
+    int out = open_or_die("/dev/null", O_WRONLY);
+    Live live(s.program, s.dir, out, err);
+    close(out);
+    close(err);
+    live.send(join(s.lines, k));
+    if (live.wait_until_waiting()) live.signal(sig);
+    const int status = live.finish_by_itself();
+    if (!killed_by(status, sig)) fail(what + ": " + describe_status(status) + ", expected killed by signal " + std::to_string(sig));
+    check_deck(s, k, what);
+    const std::string err_text = read_file(s.scratch + "/stderr");
+    if (!err_text.empty()) fail(what + ": standard error holds " + err_text);
+    clear_dir(s.dir);
+  }
+  remove_dir(s.dir);
+  remove_dir(s.scratch);
+  return failures();
+}
+
+// Started with hang-up ignored (as under nohup): a hang-up changes nothing.
+int hangup_ignored(const std::string& program) {
+  Setup s = prepare(program, "conditions");
+  const std::size_t k = s.lines.size() - 31;
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &old);
+  int out = open_or_die("/dev/null", O_WRONLY);
+  Live live(s.program, s.dir, out, out);
+  close(out);
+  sigaction(SIGHUP, &old, nullptr);
+  live.send(join(s.lines, k));
+  if (live.wait_until_waiting()) live.signal(SIGHUP);
+  live.wait_until_waiting();
+  live.send(s.answers_from(k));
+  const int status = live.finish();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("ignored hang-up: " + describe_status(status) + ", expected exit status 0");
+  check_deck(s, s.lines.size(), "ignored hang-up");
+  remove_dir(s.dir);
+  remove_dir(s.scratch);
+  return failures();
+}
+
+// The whole input is there, but nobody reads the screen: pvtdeck stalls
+// writing it. A termination signal still ends it, with every card written
+// up to there and nothing cut inside a card.
+int stalled_screen(const std::string& program) {
+  Setup s = prepare(program, "long");
+  write_file(s.scratch + "/input", s.script.answers());
+  int in = open_or_die(s.scratch + "/input", O_RDONLY);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return 2;
+  pid_t pid = spawn({s.program}, s.dir, ChildStreams{in, fds[1], fds[1]});
+  close(in);
+  close(fds[1]);
+  int quiet = 0;
+  for (int i = 0; i < 20000 && quiet < 3; ++i) {
+    int unread = 0;
+    ioctl(fds[0], FIONREAD, &unread);
+    quiet = unread > 0 && process_state(pid) == 'S' ? quiet + 1 : 0;
+    sleep_ms(1);
+  }
+  if (quiet < 3) fail("stalled screen: pvtdeck never stalled on its screen");
+  kill(pid, SIGTERM);
+  const int status = wait_for(pid);
+  close(fds[0]);
+  if (!killed_by(status, SIGTERM)) fail("stalled screen: " + describe_status(status) + ", expected killed by signal 15");
+  auto files = read_dir(s.dir);
+  const std::string deck = files[s.script.deck_name()];
+  if (s.reference.compare(0, deck.size(), deck) != 0 || count_card_lines(deck) < 0)
+    fail("stalled screen: the deck is not the beginning of the whole deck up to a card boundary");
+  if (count_card_lines(deck) < 3) fail("stalled screen: the deck lacks the cards answered before the stall");
+  remove_dir(s.dir);
+  remove_dir(s.scratch);
+  return failures();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,6 +335,11 @@ int main(int argc, char** argv) {
   const std::string c = argv[2];
   if (c == "closed-stdout" || c == "broken-pipe" || c == "full-screen") return screen_gone(program, c);
   if (c == "closed-streams") return streams_closed_at_error_end(program);
+  if (c == "sigint") return stop_signal(program, SIGINT, c);
+  if (c == "sigterm") return stop_signal(program, SIGTERM, c);
+  if (c == "sighup") return stop_signal(program, SIGHUP, c);
+  if (c == "sighup-ignored") return hangup_ignored(program);
+  if (c == "stalled-screen") return stalled_screen(program);
   std::fprintf(stderr, "unknown case %s\n", c.c_str());
   return 2;
 }

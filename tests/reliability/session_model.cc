@@ -223,6 +223,15 @@ bool named_session(std::string_view name, Script* out) {
     s.create("DECK.DAT", {FeedPlan{}});
     s.exit();
     *out = std::move(s);
+  } else if (name == "conditions" || name == "long") {
+    // One feed of 100 (or 3,000) conditions: a deck of several blocks.
+    Script s("COND.DAT");
+    s.start();
+    FeedPlan f;
+    f.count = name == "long" ? 3000 : 100;
+    s.create("COND.DAT", {f});
+    s.exit();
+    *out = std::move(s);
   } else if (name == "large") {
     // A hundred feeds of 1,000 components with 500 fractions; the first has
     // 1,000 streams and 9,999 conditions, the next ones 9,999 depletion

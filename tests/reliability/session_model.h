@@ -64,7 +64,8 @@ class Script {
 
 // The sessions the reliability tests run, by name: "equilibrium",
 // "depletion", "flash" (a few lines each, every branch of the dialogue),
-// "small" and "large" (the large counts, and a small deck of the same kind).
+// "conditions" and "long" (100 and 3,000 conditions), "small" and "large"
+// (the large counts, and a small deck of the same kind).
 // Returns false for an unknown name.
 bool named_session(std::string_view name, Script* out);
 
