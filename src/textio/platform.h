@@ -68,7 +68,8 @@ ErrorCode open_file(const std::string& name, File* out);
 ErrorCode truncate_file(File f, std::uint64_t length);
 
 // Writes the bytes at the file's position. kNoSpace for a full device, a
-// file-size limit or a short write; kReadOnly for a file that refuses writing.
+// file-size limit or a short write (whose stored part is cut off again, so
+// a file holds whole blocks only); kReadOnly for a file that refuses writing.
 ErrorCode write_file(File f, std::string_view bytes);
 
 void close_file(File f);

@@ -203,15 +203,18 @@ ErrorCode truncate_file(File f, std::uint64_t length) {
 
 ErrorCode write_file(File f, std::string_view bytes) {
   const int fd = static_cast<int>(f.handle);
-  while (!bytes.empty()) {
+  for (;;) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return write_reason(errno);
-    if (n == 0) return ErrorCode::kNoSpace;
-    if (static_cast<std::size_t>(n) < bytes.size()) return ErrorCode::kNoSpace;  // a short write is a full device
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) == bytes.size()) return ErrorCode::kNone;
+    // A short write is a full device or a file-size limit. The part that
+    // did get stored is taken back, so the file ends with the last whole
+    // block, as if the system had stored nothing (a pipe cannot seek: -1).
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end >= n && ::ftruncate(fd, end - n) == 0) ::lseek(fd, end - n, SEEK_SET);
+    return ErrorCode::kNoSpace;
   }
-  return ErrorCode::kNone;
 }
 
 void close_file(File f) { ::close(static_cast<int>(f.handle)); }
