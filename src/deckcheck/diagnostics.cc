@@ -1,0 +1,62 @@
+#include "deckcheck/diagnostics.h"
+
+#include <algorithm>
+
+namespace pvt::deckcheck {
+
+void Diagnostics::error(int line, int column, std::string message) {
+  list_.push_back(Diagnostic{Severity::kError, line, column, std::move(message), true});
+}
+
+void Diagnostics::warning(int line, int column, std::string message, bool unwritable) {
+  list_.push_back(Diagnostic{Severity::kWarning, line, column, std::move(message), unwritable});
+}
+
+void Diagnostics::note(int line, int column, std::string message, bool unwritable) {
+  list_.push_back(Diagnostic{Severity::kNote, line, column, std::move(message), unwritable});
+}
+
+std::vector<Diagnostic> Diagnostics::sorted() const {
+  std::vector<Diagnostic> out = list_;
+  std::stable_sort(out.begin(), out.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  return out;
+}
+
+int Diagnostics::errors() const {
+  return static_cast<int>(std::count_if(list_.begin(), list_.end(),
+                                        [](const Diagnostic& d) { return d.severity == Severity::kError; }));
+}
+
+int Diagnostics::warnings() const {
+  return static_cast<int>(std::count_if(list_.begin(), list_.end(),
+                                        [](const Diagnostic& d) { return d.severity == Severity::kWarning; }));
+}
+
+bool Diagnostics::any_unwritable() const {
+  return std::any_of(list_.begin(), list_.end(), [](const Diagnostic& d) { return d.unwritable; });
+}
+
+std::string_view severity_name(Severity s) {
+  switch (s) {
+    case Severity::kNote:
+      return "note";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kError:
+      break;
+  }
+  return "error";
+}
+
+void print_located(std::ostream& out, std::string_view file, const Diagnostic& d) {
+  out << file << ':' << d.line << ':' << d.column << ": " << severity_name(d.severity) << ": " << d.message << '\n';
+}
+
+int check_status(const Diagnostics& d) {
+  if (d.errors() > 0) return 2;
+  return d.warnings() > 0 ? 1 : 0;
+}
+
+}  // namespace pvt::deckcheck

@@ -1,0 +1,56 @@
+// What deckcheck finds in a deck: errors (the deck does not follow its
+// grammar or its card layouts), warnings (values or columns that pvtdeck's
+// screens do not offer) and notes (worth knowing, not wrong). Each has a
+// line and a column; a diagnostic also says whether it keeps pvtdeck from
+// writing the deck again from answers.
+#ifndef PVTDECK_DECKCHECK_DIAGNOSTICS_H_
+#define PVTDECK_DECKCHECK_DIAGNOSTICS_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pvt::deckcheck {
+
+enum class Severity : unsigned char { kNote, kWarning, kError };
+
+struct Diagnostic {
+  Severity severity = Severity::kError;
+  int line = 0;    // 1-based; one past the last line for a card that is missing at the end
+  int column = 0;  // 1-based
+  std::string message;
+  // No answers can make pvtdeck write this card as it stands.
+  bool unwritable = false;
+};
+
+class Diagnostics {
+ public:
+  void error(int line, int column, std::string message);  // always unwritable
+  void warning(int line, int column, std::string message, bool unwritable = false);
+  void note(int line, int column, std::string message, bool unwritable = false);
+  void append(const Diagnostics& other) { list_.insert(list_.end(), other.list_.begin(), other.list_.end()); }
+
+  // In line and column order (stable, so one card's findings keep their order).
+  std::vector<Diagnostic> sorted() const;
+  const std::vector<Diagnostic>& all() const { return list_; }
+  int errors() const;
+  int warnings() const;
+  bool any_unwritable() const;
+
+
+ private:
+  std::vector<Diagnostic> list_;
+};
+
+std::string_view severity_name(Severity s);
+
+// "FILE:LINE:COLUMN: error: message", the form editors and build tools read.
+void print_located(std::ostream& out, std::string_view file, const Diagnostic& d);
+
+// Exit status of a check: 0 clean, 1 warnings only, 2 errors.
+int check_status(const Diagnostics& d);
+
+}  // namespace pvt::deckcheck
+
+#endif  // PVTDECK_DECKCHECK_DIAGNOSTICS_H_

@@ -1,0 +1,33 @@
+// The annotated listing: one row per line of the deck, with its line
+// number, its card kind and its named values, each row followed by what
+// deckcheck found on that line; a summary row ends it.
+//
+//    1 feed header   MIX=3 MHYP=1 NOUT=2 NFEED=1 ICORR=0 IPR=0 ISHORT=2
+//      warning: column 9: NOUT=2 is not one of the choices the screen offers (0 or 1)
+//    2 components    NUMB(1-2)=1 2
+//
+// Reals are shown by the digits of their field (1000.00000 as 1000.0, .03210
+// as 0.0321), texts between apostrophes without their trailing blanks, a
+// field of asterisks as it stands and a field that cannot be read as ?.
+#ifndef PVTDECK_DECKCHECK_LISTING_H_
+#define PVTDECK_DECKCHECK_LISTING_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "deckcheck/analysis.h"
+
+namespace pvt::deckcheck {
+
+void print_listing(std::ostream& out, std::string_view file, const Analysis& a);
+
+// One card's row without its line end.
+std::string listing_row(const Card& card);
+
+// The digits of a real field as the listing shows them.
+std::string shown_real(const Field& f);
+
+}  // namespace pvt::deckcheck
+
+#endif  // PVTDECK_DECKCHECK_LISTING_H_

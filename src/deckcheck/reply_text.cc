@@ -1,0 +1,81 @@
+#include "deckcheck/reply_text.h"
+
+#include "deckcheck/checks.h"
+#include "textio/format.h"
+#include "textio/numbers.h"
+#include "textio/render.h"
+
+namespace pvt::deckcheck {
+
+namespace {
+
+constexpr int kReplyWidth = 10;
+constexpr int kReplyDecimals = 5;
+
+std::string trimmed(std::string_view s) {
+  const std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+// The same decimal as people type it: no trailing zeros after the first
+// decimal, a 0 before a leading point.
+std::string plain(std::string t) {
+  const std::size_t point = t.find('.');
+  if (point == std::string::npos) return t;
+  std::size_t end = t.size();
+  while (end > point + 2 && t[end - 1] == '0') --end;
+  t.resize(end);
+  const std::size_t lead = t[0] == '-' ? 1 : 0;
+  if (t[lead] == '.') t.insert(lead, "0");
+  return t;
+}
+
+}  // namespace
+
+std::optional<float> reply_value(std::string_view reply) {
+  if (reply.size() > static_cast<std::size_t>(kReplyWidth)) reply = reply.substr(0, kReplyWidth);
+  std::string digits;
+  for (char c : reply) {
+    if (c == ',') break;
+    if (c != ' ' && c != '\t') digits += c;
+  }
+  float v = 0.0f;
+  if (parse_real(digits, kReplyDecimals, &v) != ErrorCode::kNone) return std::nullopt;
+  return v;
+}
+
+bool reads_back(std::string_view reply, std::string_view field, int w, int d) {
+  if (reply.size() > static_cast<std::size_t>(kReplyWidth) || field.size() != static_cast<std::size_t>(w))
+    return false;
+  const std::optional<float> v = reply_value(reply);
+  if (!v) return false;
+  char buf[Format::kMaxWidth];
+  render_real(*v, w, d, buf);
+  return std::string_view(buf, static_cast<std::size_t>(w)) == field;
+}
+
+std::optional<std::string> real_reply(std::string_view field, int w, int d) {
+  std::string t = trimmed(field);
+  if (t.empty() || t.find_first_not_of('*') == std::string::npos) return std::nullopt;
+  if (t[0] == '-' && t.find_first_not_of("0.", 1) == std::string::npos)
+    t = "-." + std::string(static_cast<std::size_t>(d), '0') + '2';  // -2 units of the first digit cut off
+  for (const std::string& reply : {plain(t), t})
+    if (reads_back(reply, field, w, d)) return reply;
+  return std::nullopt;
+}
+
+std::optional<std::string> int_reply(std::int32_t value) {
+  if (value < kReplyIntMin || value > kReplyIntMax) return std::nullopt;
+  return std::to_string(value);
+}
+
+std::string text_reply(std::string_view columns) {
+  const std::size_t last = columns.find_last_not_of(' ');
+  std::string s = last == std::string_view::npos ? std::string() : std::string(columns.substr(0, last + 1));
+  constexpr char kCtrlZ = 26;
+  if (!s.empty() && (s.back() == '\r' || s.back() == kCtrlZ)) s += ' ';
+  return s;
+}
+
+}  // namespace pvt::deckcheck

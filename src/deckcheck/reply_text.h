@@ -1,0 +1,40 @@
+// Reply texts that give a card's field back. pvtdeck reads every real with
+// F10.5 (10 columns, 5 implied decimals) and writes it by the card's own Fw.d,
+// every integer with I4, and every text by its columns; a reply here is
+// chosen so that what pvtdeck reads renders to exactly the card's field.
+#ifndef PVTDECK_DECKCHECK_REPLY_TEXT_H_
+#define PVTDECK_DECKCHECK_REPLY_TEXT_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pvt::deckcheck {
+
+// A decimal text that the F10.5 reply reads as a float which Fw.d renders
+// as `field` (w characters). The field's own digits do, being exact to the
+// digits that rendering keeps; they are given as typed, without trailing
+// zeros ("   1.00000" as 1.0). A field of a minus sign and zeros needs a
+// small negative value instead, since -0.0 renders without its sign. None
+// for a field of asterisks, or when no text is found.
+std::optional<std::string> real_reply(std::string_view field, int w, int d);
+
+// Whether the F10.5 reply `reply` renders as `field` in Fw.d.
+bool reads_back(std::string_view reply, std::string_view field, int w, int d);
+
+// The value the F10.5 reply reads, or none when it cannot be read.
+std::optional<float> reply_value(std::string_view reply);
+
+// The I4 reply for an integer; none outside -999..9999.
+std::optional<std::string> int_reply(std::int32_t value);
+
+// A text reply for a field's columns: as they stand, without trailing
+// blanks (the reply is blank-padded again). A text whose last character
+// would then be a CR or a Ctrl-Z, which the keyboard takes for part of the
+// line end or for the end of input, keeps one blank after it.
+std::string text_reply(std::string_view columns);
+
+}  // namespace pvt::deckcheck
+
+#endif  // PVTDECK_DECKCHECK_REPLY_TEXT_H_
