@@ -257,6 +257,8 @@ struct Attempt {
   Deck deck;
   Diagnostics d;
   std::vector<int> fk_feeds;
+  // How far the reading got: the line of the first error, or past every line.
+  int reach = 0;
 };
 
 Attempt attempt(const DeckLines& lines, const std::set<int>& no_fk) {
@@ -264,6 +266,9 @@ Attempt attempt(const DeckLines& lines, const std::set<int>& no_fk) {
   Parser p(lines, no_fk, a.deck, a.d);
   p.run();
   a.fk_feeds = std::move(p.fk_feeds);
+  a.reach = static_cast<int>(lines.lines.size()) + 2;
+  for (const Diagnostic& x : a.d.all())
+    if (x.severity == Severity::kError) a.reach = std::min(a.reach, x.line);
   return a;
 }
 
@@ -273,7 +278,7 @@ Deck parse_deck(const DeckLines& lines, Diagnostics& d) {
   std::set<int> no_fk;
   Attempt best = attempt(lines, no_fk);
   // Each feed whose FK cards hang on an AK of 1.0, in order: read it without
-  // them when that leaves fewer errors.
+  // them when that gets further before the first error.
   int tried = 0;
   while (best.d.errors() > 0) {
     auto next = std::find_if(best.fk_feeds.begin(), best.fk_feeds.end(), [&](int f) { return f > tried; });
@@ -282,7 +287,7 @@ Deck parse_deck(const DeckLines& lines, Diagnostics& d) {
     std::set<int> trial = no_fk;
     trial.insert(tried);
     Attempt other = attempt(lines, trial);
-    if (other.d.errors() < best.d.errors()) {
+    if (other.reach > best.reach) {
       best = std::move(other);
       no_fk = std::move(trial);
     }

@@ -10,8 +10,8 @@
 // feed header card says.
 //
 // An AK that rendered as 1.0 need not have been exactly 1.0 when typed: when
-// taking its FK cards leads to errors and leaving them out does not, the
-// deck is read without them.
+// leaving its FK cards out reads further before the first error than
+// taking them, the deck is read without them.
 #ifndef PVTDECK_DECKCHECK_GRAMMAR_H_
 #define PVTDECK_DECKCHECK_GRAMMAR_H_
 
