@@ -9,9 +9,10 @@
 # DECK.DAT; deckcheck must find no error in any of them.
 # With EXAMPLES and CASES: every EXAMPLES/*.answers, and every transcript
 # case (CASES/*/answers) that ends normally and expects files; each file it
-# writes is a deck. A case file that deckcheck finds errors in is passed
-# over with a message: it is not the deck of one create pass (a second pass
-# into the same file, or an existing file left as it was).
+# writes is a deck. A case file that deckcheck finds errors in, or gives no
+# answers for, is passed over with the reason: it is not the deck of one
+# create pass (a second pass into the same file), or holds what answers
+# cannot give (a field of asterisks).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var PVTDECK DECKCHECK WORK)
@@ -38,8 +39,12 @@ function(run_pvtdeck answers dir args before status_var)
   set(${status_var} "${status}" PARENT_SCOPE)
 endfunction()
 
-# The round trip of one deck file; `strict`: an error found in it fails.
-function(round_trip deck name tag strict)
+# The round trip of one deck file, written again as DECK.DAT (its own name
+# may be a device name or too long for the file name reply). Not `strict`:
+# a deck that deckcheck finds errors in, or refuses answers for, is passed
+# over with the reason.
+function(round_trip deck tag strict)
+  set(name DECK.DAT)
   execute_process(COMMAND ${EMULATOR} "${DECKCHECK}" "${deck}"
     OUTPUT_FILE "${WORK}/${tag}.listing" ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 120)
   if(status EQUAL 2 AND NOT strict)
@@ -52,6 +57,10 @@ function(round_trip deck name tag strict)
   endif()
   execute_process(COMMAND ${EMULATOR} "${DECKCHECK}" --answers --name "${name}" "${deck}"
     OUTPUT_FILE "${WORK}/${tag}.again" ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 120)
+  if(status EQUAL 2 AND NOT strict)
+    message(STATUS "passed over ${tag}: deckcheck gives no answers for it:\n${err}")
+    return()
+  endif()
   if(NOT status EQUAL 0)
     set(failures ${failures} "${tag}: deckcheck --answers exits ${status}:\n${err}" PARENT_SCOPE)
     return()
@@ -89,7 +98,7 @@ if(DEFINED GENERATOR)
       list(APPEND failures "${tag}: pvtdeck on ${answers} exits ${status}")
       continue()
     endif()
-    round_trip("${WORK}/${tag}.first/DECK.DAT" DECK.DAT "${tag}" TRUE)
+    round_trip("${WORK}/${tag}.first/DECK.DAT" "${tag}" TRUE)
   endforeach()
 else()
   set(runs)
@@ -104,7 +113,7 @@ else()
       endif()
       file(GLOB decks RELATIVE "${WORK}/example_${tag}" "${WORK}/example_${tag}/*")
       foreach(deck IN LISTS decks)
-        round_trip("${WORK}/example_${tag}/${deck}" "${deck}" "example_${tag}_${deck}" TRUE)
+        round_trip("${WORK}/example_${tag}/${deck}" "example_${tag}_${deck}" TRUE)
       endforeach()
     endforeach()
   endif()
@@ -140,7 +149,7 @@ else()
         if(EXISTS "${case}/before/${deck}")
           continue()  # an existing file, written over or left as it was
         endif()
-        round_trip("${dir}/${deck}" "${deck}" "case_${tag}_${deck}" FALSE)
+        round_trip("${dir}/${deck}" "case_${tag}_${deck}" FALSE)
       endforeach()
     endforeach()
   endif()
