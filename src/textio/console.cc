@@ -3,6 +3,7 @@
 namespace pvt {
 
 void OutStream::write(std::string_view bytes) {
+  if (other_ != nullptr && !other_->buf_.empty()) other_->flush();
   buf_.append(bytes);
   if (buf_.size() >= kFlushAt) flush();
 }
@@ -58,10 +59,15 @@ void ScreenSink::write_advance_and_text() {
   open_line_ = true;
 }
 
-Console::Console(bool interactive) : interactive_(interactive), out_(std_out_), err_(std_err_) {}
+Console::Console(bool interactive) : Console(interactive, std_out_, std_err_) {}
 
+// Cards of the ERR device and error reports go to standard error between
+// screen records; both streams usually show on the same screen.
 Console::Console(bool interactive, OutStream& out, OutStream& err)
-    : interactive_(interactive), out_(out), err_(err) {}
+    : interactive_(interactive), out_(out), err_(err) {
+  out_.keep_order_with(err_);
+  err_.keep_order_with(out_);
+}
 
 void Console::begin_read() {
   if (interactive_ && open_line_) out_.write("\r\n");

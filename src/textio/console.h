@@ -19,6 +19,9 @@ class OutStream {
   virtual ~OutStream() = default;
   void write(std::string_view bytes);
   void flush();
+  // Bytes still waiting in `other` go out before any later bytes of this
+  // stream, so two streams shown on one screen keep the order of the writes.
+  void keep_order_with(OutStream& other) { other_ = &other; }
 
  protected:
   // Where flushed bytes go; tests capture them here.
@@ -28,6 +31,7 @@ class OutStream {
   static constexpr std::size_t kFlushAt = 16 * 1024;
   platform::Stream stream_;
   std::string buf_;
+  OutStream* other_ = nullptr;
 };
 
 // Writes records by the screen rules: the first character of a record is

@@ -197,12 +197,37 @@ TEST_F(ConsoleTest, RedirectedFirstRecordHasNoAdvance) {
 TEST_F(ConsoleTest, FlushPutsBothStreamsOut) {
   Console c(true, out_, err_);
   write(c, "(' Q')");
-  c.err().write("E");
   EXPECT_EQ(out_.flushed, "");
-  EXPECT_EQ(err_.flushed, "");
   c.flush();
   EXPECT_EQ(out_.flushed, "Q");
+  c.err().write("E");
+  EXPECT_EQ(err_.flushed, "");
+  c.flush();
   EXPECT_EQ(err_.flushed, "E");
+}
+
+// Both streams end up on one screen: what reaches it must keep the order in
+// which the program wrote to the two (cards of the ERR device between
+// questions).
+TEST(ConsoleOrder, BytesOfBothStreamsReachTheScreenInTheOrderWritten) {
+  std::string screen;
+  struct Tagged : OutStream {
+    Tagged(std::string& to, char tag) : OutStream(platform::Stream::kOut), to_(to), tag_(tag) {}
+    void emit(std::string_view bytes) override {
+      to_ += tag_;
+      to_.append(bytes);
+    }
+    std::string& to_;
+    char tag_;
+  } out(screen, 'o'), err(screen, 'e');
+  Console c(false, out, err);
+  c.out().write("Q1");
+  c.err().write("C1");
+  c.out().write("Q2");
+  c.out().write("Q3");
+  c.err().write("C2");
+  c.flush();
+  EXPECT_EQ(screen, "oQ1eC1oQ2Q3eC2");
 }
 
 }  // namespace
