@@ -2,14 +2,15 @@
 # deckcheck --answers -> pvtdeck -> the identical deck, byte for byte.
 #
 #   cmake -DPVTDECK=path -DDECKCHECK=path [-DEMULATOR=wine] -DWORK=scratch
-#         (-DGENERATOR=path -DSEED=n -DCOUNT=k | -DEXAMPLES=folder -DCASES=folder)
+#         (-DGENERATOR=path -DSEED=n -DCOUNT=k | -DEXAMPLES=folder -DCASES=folder [-DWINDOWS=ON])
 #         -P round_trip.cmake
 #
 # With GENERATOR: COUNT random sessions of the given seed, each creating
 # DECK.DAT; deckcheck must find no error in any of them.
 # With EXAMPLES and CASES: every EXAMPLES/*.answers, and every transcript
 # case (CASES/*/answers) that ends normally and expects files; each file it
-# writes is a deck. A case file that deckcheck finds errors in, or gives no
+# writes is a deck (a Windows build leaves out the cases marked posix_only).
+# A case file that deckcheck finds errors in, or gives no
 # answers for, is passed over with the reason: it is not the deck of one
 # create pass (a second pass into the same file), or holds what answers
 # cannot give (a field of asterisks).
@@ -122,6 +123,9 @@ else()
     foreach(case IN LISTS cases)
       get_filename_component(tag "${case}" NAME)
       if(NOT EXISTS "${case}/answers" OR NOT IS_DIRECTORY "${case}/files")
+        continue()
+      endif()
+      if(WINDOWS AND EXISTS "${case}/posix_only")
         continue()
       endif()
       set(expected 0)

@@ -1,0 +1,131 @@
+# deckcheck on the command line: help, version, the listing of the worked
+# example (from a file and from standard input), the located errors on
+# standard error, the exit statuses, the answers' file name and the messages
+# for a missing or unreadable file and a wrong option.
+#
+#   cmake -DDECKCHECK=path [-DEMULATOR=wine] -DDECK=worked-example-deck -DWORK=scratch -P cli.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(failures)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/folder")
+
+# Runs deckcheck in WORK; sets out, err (CR LF made LF) and status.
+function(run)
+  cmake_parse_arguments(RUN "" "INPUT" "ARGS" ${ARGN})
+  set(input)
+  if(RUN_INPUT)
+    set(input INPUT_FILE "${RUN_INPUT}")
+  endif()
+  execute_process(COMMAND ${EMULATOR} "${DECKCHECK}" ${RUN_ARGS} WORKING_DIRECTORY "${WORK}" ${input}
+    OUTPUT_VARIABLE o ERROR_VARIABLE e RESULT_VARIABLE s TIMEOUT 60)
+  string(REPLACE "\r\n" "\n" o "${o}")
+  string(REPLACE "\r\n" "\n" e "${e}")
+  set(out "${o}" PARENT_SCOPE)
+  set(err "${e}" PARENT_SCOPE)
+  set(status "${s}" PARENT_SCOPE)
+endfunction()
+
+function(expect what got want)
+  if(NOT "${got}" STREQUAL "${want}")
+    set(failures ${failures} "${what}:\n--- got\n${got}\n--- expected\n${want}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(expect_match what got pattern)
+  if(NOT "${got}" MATCHES "${pattern}")
+    set(failures ${failures} "${what}: '${got}' does not match '${pattern}'" PARENT_SCOPE)
+  endif()
+endfunction()
+
+run(ARGS --version)
+expect("--version status" "${status}" 0)
+expect_match("--version" "${out}" "^deckcheck [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+
+run(ARGS --help)
+expect("--help status" "${status}" 0)
+expect_match("--help" "${out}" "^Usage: deckcheck \\[FILE\\]\n.*--answers.*--name NAME")
+
+configure_file("${DECK}" "${WORK}/EXAMPLE.DAT" COPYONLY)
+set(rows [=[
+   1 feed header   MIX=3 MHYP=1 NOUT=0 NFEED=1 ICORR=0 IPR=0 ISHORT=2
+   2 components    NUMB(1-2)=1 2
+   3 fraction      TITLE='C7' AK=2.0
+   4 title         REFER='EXAMPLE GAS CONDENSATE'
+   5 stream count  NSTREAM=1
+   6 stream title  HADING='WELL STREAM'
+   7 stream rate   RATE=1.0
+   8 composition   FEED(1-3)=60.0 30.0 10.0
+   9 conditions    NPT=1
+  10 condition     PSI=1000.0 TFAR=150.0 IPROCS=1
+]=])
+run(ARGS EXAMPLE.DAT)
+expect("listing status" "${status}" 0)
+expect("listing" "${out}" "${rows}EXAMPLE.DAT: 10 cards in 1 feed block: no errors, no warnings\n")
+expect("listing errors" "${err}" "")
+run(INPUT "${WORK}/EXAMPLE.DAT")
+expect("listing of standard input" "${out}" "${rows}<stdin>: 10 cards in 1 feed block: no errors, no warnings\n")
+run(ARGS - INPUT "${WORK}/EXAMPLE.DAT")
+expect("listing of -" "${out}" "${rows}<stdin>: 10 cards in 1 feed block: no errors, no warnings\n")
+
+# Broken copies of the worked example, card by card with CR LF.
+set(cards
+  "   3   1   0   1   0   0   2" "   1   2"
+  "C7                                                                           2.0"
+  "EXAMPLE GAS CONDENSATE                                          " "   1"
+  "WELL STREAM                                                     " "   1.00000"
+  "  60.00000  30.00000  10.00000" "   1")
+function(write_deck name)
+  set(text)
+  foreach(card IN LISTS ARGN)
+    string(APPEND text "${card}\r\n")
+  endforeach()
+  file(WRITE "${WORK}/${name}" "${text}")
+endfunction()
+
+# A warning only: status 1, nothing on standard error.
+set(noisy ${cards} "1000.00000 150.00000    1")
+list(TRANSFORM noisy REPLACE "^   3   1   0   1" "   3   1   2   1")
+write_deck(NOUT.DAT ${noisy})
+run(ARGS NOUT.DAT)
+expect("warning status" "${status}" 1)
+expect("warning on standard error" "${err}" "")
+expect_match("warning in the listing" "${out}"
+  "ISHORT=2\n     warning: column 9: NOUT=2 is not one of the choices the screen offers \\(0 or 1\\)\n")
+
+# The last card left out: status 2, the error located on standard error.
+write_deck(SHORT.DAT ${cards})
+run(ARGS SHORT.DAT)
+expect("error status" "${status}" 2)
+expect("error on standard error" "${err}"
+  "SHORT.DAT:10:1: error: missing card: the deck ends where the condition card 1 of 1 (feed 1) should be\n")
+run(ARGS --answers SHORT.DAT)
+expect("answers refused status" "${status}" 2)
+expect("answers refused output" "${out}" "")
+expect_match("answers refused reason" "${err}" "SHORT.DAT:10:1: error: missing card.*no answers can make pvtdeck")
+
+# The file name reply: the deck's own name, or --name.
+run(ARGS --answers EXAMPLE.DAT)
+expect("answers status" "${status}" 0)
+expect_match("answers name" "${out}" "^\n\n1\nEXAMPLE.DAT\n1\n3\n")
+run(ARGS --answers --name NEW.DAT EXAMPLE.DAT)
+expect_match("answers --name" "${out}" "^\n\n1\nNEW.DAT\n")
+run(ARGS --answers INPUT "${WORK}/EXAMPLE.DAT")
+expect_match("answers name for standard input" "${out}" "^\n\n1\nDECK.DAT\n")
+
+run(ARGS NOPE.DAT)
+expect("missing file status" "${status}" 2)
+expect_match("missing file" "${err}" "^deckcheck: cannot open 'NOPE.DAT': ")
+run(ARGS folder)
+expect("folder status" "${status}" 2)
+expect_match("folder" "${err}" "^deckcheck: cannot (open|read) 'folder': ")
+run(ARGS --bogus)
+expect("wrong option status" "${status}" 2)
+expect("wrong option" "${err}" "deckcheck: unknown option '--bogus'\nTry 'deckcheck --help'.\n")
+run(ARGS --name X.DAT EXAMPLE.DAT)
+expect("--name without --answers status" "${status}" 2)
+
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
