@@ -1,0 +1,48 @@
+// A whole session over random bytes: the program from its start-up screens
+// on, with the keyboard fed from the input and the input file connection in
+// memory (fake_platform.h). Whatever the bytes, it must end normally or by a
+// read error, with every file it opened closed and each file's contents
+// ending at a card boundary (a file whose device filled up: at a block).
+// Byte 0: bit 0 interactive screen, bit 1 terminal keyboard, bits 2-7 the
+// stream piece size.
+#include <cstddef>
+#include <cstdint>
+
+#include "byte_keyboard.h"
+#include "checks.h"
+#include "deck/session.h"
+#include "driver/menu.h"
+#include "fake_platform.h"
+#include "textio/console.h"
+#include "textio/input_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pvt;
+  if (size == 0) return 0;
+  fake::reset();
+  const std::uint8_t flags = data[0];
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  {
+    Console console(flags & 1);
+    fuzz::ByteKeyboard keyboard(flags & 2, 1 + (flags >> 2), input, &console);
+    Replies replies(console, keyboard);
+    InputFile file(replies, {"ARG.DAT"});
+    Session session(replies, file);
+    try {
+      run_program(session);
+      console.program_end();
+    } catch (const Fatal& e) {
+      // Reads fail as replies do; the file fails only as the fake makes it.
+      if (e.statement() == Statement::kRead) fuzz::check_read_error(e);
+      file.close_quietly();
+      console.program_end();
+    }
+  }
+  for (const fake::FileState& f : fake::files()) {
+    if (f.open) fuzz::broken("a file was left open");
+    const bool at_card = f.size == 0 || f.tail == "\r\n";
+    const bool at_block = f.failed && f.size % 1024 == 0;
+    if (!at_card && !at_block) fuzz::broken("a file ends inside a card");
+  }
+  return 0;
+}
