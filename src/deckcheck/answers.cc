@@ -60,7 +60,7 @@ class Writer {
   void integer(const Card& c, const char* name) { integer(*c.field(name), c.line); }
   void integer(const Field& f, int line_number) {
     const std::optional<std::string> r = int_reply(f.integer);
-    if (!r) refuse(line_number, f.column, f.name + " cannot be typed in a 4-column reply");
+    if (!r) refuse(line_number, f.column, std::string(f.name) + " cannot be typed in a 4-column reply");
     line(*r);
   }
   // The card's field as pvtdeck renders it, and a reply that gives it back.
@@ -72,7 +72,7 @@ class Writer {
   std::string real_text(const Field& f, int line_number) {
     const std::string field = field_text(f);
     const std::optional<std::string> r = real_reply(field, f.width, f.item->decimals);
-    if (!r) refuse(line_number, f.column, "no reply reads back as " + f.name + "'s field '" + field + "'");
+    if (!r) refuse(line_number, f.column, "no reply reads back as " + std::string(f.name) + "'s field '" + field + "'");
     return *r;
   }
   void real(const Card& c, const char* name) { line(real_text(*c.field(name), c.line)); }

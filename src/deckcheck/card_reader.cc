@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "textio/columns.h"
 #include "textio/numbers.h"
@@ -25,9 +27,9 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
 }
 
-std::string cut(std::string_view line, int column, int width) {
+std::string_view cut(std::string_view line, int column, int width) {
   const std::size_t start = std::min(static_cast<std::size_t>(column), line.size());
-  return std::string(line.substr(start, static_cast<std::size_t>(width)));
+  return line.substr(start, static_cast<std::size_t>(width));
 }
 
 // Blanks and tabs inside a numeric field are ignored, as in a reply.
@@ -49,7 +51,7 @@ ErrorCode parse_field(Field& f, std::string_view digits) {
 }
 
 void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
-  const std::string where = f.name + " (" + columns_text(f.column, f.width) + ')';
+  const std::string where = std::string(f.name) + " (" + columns_text(f.column, f.width) + ')';
   if (static_cast<std::size_t>(f.column - 1 + f.width) > line_length) {
     f.state = FieldState::kMissing;
     const bool none = static_cast<std::size_t>(f.column - 1) >= line_length;
@@ -92,7 +94,8 @@ void read_characteristics(Card& card, const DeckLine& line, const Span& blanks, 
   const Item& item = kCharacteristics[1];
   for (int k = 0; k < item.repeat; ++k) {
     Field f;
-    f.name = "CHAR" + std::to_string(k + 1);
+    static constexpr std::string_view kNames[] = {"CHAR1", "CHAR2", "CHAR3", "CHAR4", "CHAR5", "CHAR6", "CHAR7"};
+    f.name = kNames[k];
     f.item = &item;
     f.column = blanks.column + 1 + k * item.width;
     f.width = item.width;
@@ -103,7 +106,7 @@ void read_characteristics(Card& card, const DeckLine& line, const Span& blanks, 
     if (code != ErrorCode::kNone) {
       f.state = FieldState::kUnreadable;
       d.warning(line.number, f.column,
-                "characteristics field " + f.name + " (" + columns_text(f.column, f.width) + ") '" +
+                "characteristics field " + std::string(f.name) + " (" + columns_text(f.column, f.width) + ") '" +
                     trimmed(f.text) + "' does not read as F10.4: " + std::string(error_message(code)),
                 true);
     }
@@ -171,6 +174,17 @@ void check_control_characters(const DeckLine& line, Diagnostics& d) {
   }
 }
 
+// The columns of a layout given a count are the same on every card; they
+// are worked out once. Card layouts hold no slash, and every caller hands
+// at most one card's values, so they make one record.
+const RecordColumns& columns_of(const Format& layout, std::size_t count) {
+  static std::map<std::pair<const Format*, std::size_t>, RecordColumns> cache;
+  const auto key = std::make_pair(&layout, count);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, record_columns(layout, count).front()).first;
+  return it->second;
+}
+
 Card read(const DeckLine& line, CardKind kind, int feed, std::size_t count,
           const std::function<void(std::size_t, Field&)>& name, Diagnostics& d) {
   Card card;
@@ -178,8 +192,7 @@ Card read(const DeckLine& line, CardKind kind, int feed, std::size_t count,
   card.kind = kind;
   card.feed = feed;
   card.text = line.text;
-  // Card layouts hold no slash, and every caller hands at most one card's values.
-  const RecordColumns columns = record_columns(*card_layout(kind), count).front();
+  const RecordColumns& columns = columns_of(*card_layout(kind), count);
   card.length = columns.length;
   std::size_t k = 0;
   for (const Span& span : columns.spans) {
@@ -216,14 +229,14 @@ std::string descriptor_text(const Item& item) {
 Card read_card(const DeckLine& line, CardKind kind, int feed, std::initializer_list<std::string_view> names,
                Diagnostics& d) {
   return read(line, kind, feed, names.size(),
-              [&](std::size_t k, Field& f) { f.name = std::string(names.begin()[k]); }, d);
+              [&](std::size_t k, Field& f) { f.name = names.begin()[k]; }, d);
 }
 
 Card read_list_card(const DeckLine& line, CardKind kind, int feed, std::string_view name, int first, int count,
                     Diagnostics& d) {
   return read(line, kind, feed, static_cast<std::size_t>(std::max(count, 0)),
               [&](std::size_t k, Field& f) {
-                f.name = std::string(name);
+                f.name = name;
                 f.index = first + static_cast<int>(k);
               },
               d);

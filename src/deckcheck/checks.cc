@@ -8,7 +8,7 @@ namespace pvt::deckcheck {
 namespace {
 
 std::string named(const Field& f) {
-  std::string s = f.name;
+  std::string s(f.name);
   if (f.index > 0) s += '(' + std::to_string(f.index) + ')';
   return s;
 }

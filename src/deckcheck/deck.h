@@ -48,12 +48,12 @@ enum class FieldState : unsigned char {
 };
 
 struct Field {
-  std::string name;  // NUMB, PSI, ...
+  std::string_view name;  // NUMB, PSI, ... (static text)
   int index = 0;     // 1-based position in its list; 0 for a single value
   const Item* item = nullptr;
   int column = 0;    // first column, 1-based
   int width = 0;
-  std::string text;  // the card's characters in the field's columns, cut at the card's end
+  std::string_view text;  // the card's characters in the field's columns, cut at the card's end
   FieldState state = FieldState::kOk;
   std::int32_t integer = 0;  // I fields
   float real = 0.0f;         // F fields
@@ -63,7 +63,9 @@ struct Field {
   bool is_real() const { return item->kind == ItemKind::kReal; }
   bool is_text() const { return item->kind == ItemKind::kText; }
   // A text field's value: its columns, blank-padded to the field width.
-  std::string padded() const { return text + std::string(static_cast<std::size_t>(width) - text.size(), ' '); }
+  std::string padded() const {
+    return std::string(text) + std::string(static_cast<std::size_t>(width) - text.size(), ' ');
+  }
 };
 
 struct Card {

@@ -49,21 +49,21 @@ std::string values(const Card& card) {
   if (card.kind == CardKind::kTitle || card.kind == CardKind::kStreamTitle) {
     std::string text;
     for (const Field& f : card.fields) text += f.padded();
-    return card.fields.front().name + '=' + in_quotes(trimmed_right(text));
+    return std::string(card.fields.front().name) + '=' + in_quotes(trimmed_right(text));
   }
   if (card.fields.empty()) return "(no values)";
   std::string s;
   const Field& first = card.fields.front();
   if (first.index > 0) {
-    s = first.name + '(' + std::to_string(first.index);
+    s = std::string(first.name) + '(' + std::to_string(first.index);
     if (card.fields.size() > 1) s += '-' + std::to_string(card.fields.back().index);
     s += ")=";
     for (std::size_t i = 0; i < card.fields.size(); ++i) s += (i > 0 ? " " : "") + shown(card.fields[i]);
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i)
-      s += (i > 0 ? " " : "") + card.fields[i].name + '=' + shown(card.fields[i]);
+      s += (i > 0 ? " " : "") + std::string(card.fields[i].name) + '=' + shown(card.fields[i]);
   }
-  for (const Field& f : card.characteristics) s += ' ' + f.name + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
+  for (const Field& f : card.characteristics) s += ' ' + std::string(f.name) + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
   return s;
 }
 

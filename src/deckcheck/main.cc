@@ -10,6 +10,7 @@
 #include "deckcheck/analysis.h"
 #include "deckcheck/answers.h"
 #include "deckcheck/listing.h"
+#include "textio/platform.h"
 
 #ifndef DECKCHECK_VERSION
 #define DECKCHECK_VERSION "unknown"
@@ -43,21 +44,34 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
-// The whole file, or false with the reason in `why`.
+// The whole file, or false with the reason in `why`. Standard input is
+// read as raw bytes (on Windows too, where its C stream would drop the CR
+// of every CR LF).
 bool read_all(const std::string& path, std::string* bytes, std::string* why) {
-  std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  char buf[65536];
+  if (path == "-") {
+    for (;;) {
+      const long n = pvt::platform::read_in(buf, sizeof buf);
+      if (n == 0) return true;
+      if (n < 0) {
+        *why = "cannot read standard input";
+        return false;
+      }
+      bytes->append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     *why = "cannot open '" + path + "': " + std::strerror(errno);
     return false;
   }
-  char buf[65536];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
   const bool failed = std::ferror(f) != 0;
   const int err = errno;
-  if (f != stdin) std::fclose(f);
+  std::fclose(f);
   if (failed) {
-    *why = "cannot read '" + (path == "-" ? std::string("standard input") : path) + "': " + std::strerror(err);
+    *why = "cannot read '" + path + "': " + std::strerror(err);
     return false;
   }
   return true;
