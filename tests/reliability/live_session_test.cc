@@ -4,8 +4,10 @@
 //
 //   live_session_test PROGRAM CASE
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -324,6 +326,136 @@ int stalled_screen(const std::string& program) {
   return failures();
 }
 
+// pvtdeck on a pseudo-terminal of its own, its controlling terminal, with
+// the terminal's usual settings: line editing, echo, and Ctrl-C as the
+// interrupt key.
+class OnTerminal {
+ public:
+  OnTerminal(const std::string& program, const std::string& dir, int err) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname(master_) == nullptr) {
+      std::perror("pseudo-terminal");
+      std::exit(2);
+    }
+    const std::string slave = ptsname(master_);
+    const std::vector<std::string> argv = {program};
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();  // a new session whose controlling terminal the slave becomes
+      int tty = open(slave.c_str(), O_RDWR);
+      if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) _exit(126);
+      dup2(tty, 0);
+      dup2(tty, 1);
+      dup2(err, 2);
+      for (int fd = 3; fd < 1024; ++fd) close(fd);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      execl(argv[0].c_str(), argv[0].c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~OnTerminal() {
+    if (master_ >= 0) close(master_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      wait_for(pid_);
+    }
+  }
+
+  void type(const std::string& keys) {
+    drain();
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) fail("cannot type on the terminal");
+  }
+
+  // Until pvtdeck sleeps with nothing more to show: it waits for a line.
+  bool wait_until_waiting() {
+    int quiet = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const bool shown = drain();
+      const char state = process_state(pid_);
+      if (state == 'Z' || state == '?') return false;
+      quiet = !shown && state == 'S' ? quiet + 1 : 0;
+      if (quiet >= 3) return true;
+      sleep_ms(1);
+    }
+    fail("pvtdeck never came to wait for a line on the terminal");
+    return false;
+  }
+
+  // The terminal goes away, as when its window is closed.
+  void hang_up() {
+    close(master_);
+    master_ = -1;
+  }
+
+  int finish_by_itself() {
+    for (int i = 0; i < 10000; ++i) {
+      if (master_ >= 0) drain();
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      sleep_ms(1);
+    }
+    fail("pvtdeck did not end");
+    return -1;
+  }
+
+ private:
+  // Reads whatever the screen shows now; true when there was something.
+  bool drain() {
+    bool any = false;
+    char buf[4096];
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0) {
+      if (read(master_, buf, sizeof buf) <= 0) break;
+      any = true;
+    }
+    return any;
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+};
+
+// On a terminal: Ctrl-C while a reply is awaited, or the terminal closed.
+// Either way every card answered is in the file.
+int at_terminal(const std::string& program, bool ctrl_c) {
+  const std::string what = ctrl_c ? "Ctrl-C at the terminal" : "terminal closed";
+  Setup s = prepare(program, "conditions");
+  const std::size_t k = s.lines.size() - 31;
+  int err = open_or_die(s.scratch + "/stderr", O_WRONLY | O_CREAT | O_TRUNC);
+  OnTerminal term(s.program, s.dir, err);
+  close(err);
+  for (std::size_t i = 0; i < k; ++i) {
+    if (!term.wait_until_waiting()) break;
+    term.type(s.lines[i]);
+  }
+  if (term.wait_until_waiting()) {
+    if (ctrl_c) {
+      term.type("\x03");
+    } else {
+      term.hang_up();
+    }
+  }
+  const int status = term.finish_by_itself();
+  const std::string err_text = read_file(s.scratch + "/stderr");
+  if (ctrl_c) {
+    if (!killed_by(status, SIGINT)) fail(what + ": " + describe_status(status) + ", expected killed by signal 2");
+  } else {
+    // The hang-up signal and the end of the terminal's input come together;
+    // whichever pvtdeck meets first, it keeps the cards and ends.
+    const bool by_signal = killed_by(status, SIGHUP) && err_text.empty();
+    const bool by_end_of_input = WIFEXITED(status) && WEXITSTATUS(status) == 1 && err_text == kEndOfFileReport;
+    if (!by_signal && !by_end_of_input)
+      fail(what + ": " + describe_status(status) + " with '" + err_text + "', expected killed by signal 1");
+  }
+  check_deck(s, k, what);
+  remove_dir(s.dir);
+  remove_dir(s.scratch);
+  return failures();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -340,6 +472,8 @@ int main(int argc, char** argv) {
   if (c == "sighup") return stop_signal(program, SIGHUP, c);
   if (c == "sighup-ignored") return hangup_ignored(program);
   if (c == "stalled-screen") return stalled_screen(program);
+  if (c == "ctrl-c-at-terminal") return at_terminal(program, true);
+  if (c == "terminal-closed") return at_terminal(program, false);
   std::fprintf(stderr, "unknown case %s\n", c.c_str());
   return 2;
 }
