@@ -1,6 +1,6 @@
 #include "textio/columns.h"
 
-#include <stdexcept>
+#include "textio/walk.h"
 
 namespace pvt {
 
@@ -8,49 +8,25 @@ namespace {
 
 class ColumnWalk {
  public:
-  explicit ColumnWalk(const Format& format) : format_(format) { records_.emplace_back(); }
+  explicit ColumnWalk(const Format& format) : walk_(format) { records_.emplace_back(); }
 
   void value() {
-    if (reps_left_ == 0) {
-      run_until_value();
-      if (pos_ == format_.size()) {
-        if (!format_.has_value_descriptor()) throw std::logic_error("value for a list without value fields");
-        end_record();
-        pos_ = 0;
-        run_until_value();
-      }
-      reps_left_ = format_[pos_].repeat;
-    }
-    const Item& item = format_[pos_];
-    if (--reps_left_ == 0) ++pos_;
+    const Item& item = walk_.next_value(*this);
     emit(SpanKind::kField, &item, item.width);
   }
 
   std::vector<RecordColumns> finish() {
-    if (reps_left_ == 0) run_until_value();
+    walk_.finish(*this);
     return std::move(records_);
   }
 
+  // The walk's visitor.
+  void slash() { end_record(); }
+  void literal(const Item& item) { emit(SpanKind::kLiteral, &item, static_cast<int>(item.literal.size())); }
+  void blanks(int n) { held_ += n; }
+  void reuse() { end_record(); }
+
  private:
-  void run_until_value() {
-    while (pos_ < format_.size()) {
-      const Item& item = format_[pos_];
-      switch (item.kind) {
-        case ItemKind::kSlash:
-          end_record();
-          break;
-        case ItemKind::kLiteral:
-          emit(SpanKind::kLiteral, &item, static_cast<int>(item.literal.size()));
-          break;
-        case ItemKind::kBlanks:
-          held_ += item.width;
-          break;
-        default:
-          return;
-      }
-      ++pos_;
-    }
-  }
 
   void emit(SpanKind kind, const Item* item, int width) {
     RecordColumns& r = records_.back();
@@ -68,9 +44,7 @@ class ColumnWalk {
     records_.emplace_back();
   }
 
-  const Format& format_;
-  std::size_t pos_ = 0;
-  int reps_left_ = 0;
+  FormatWalk walk_;
   int held_ = 0;
   std::vector<RecordColumns> records_;
 };

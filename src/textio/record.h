@@ -18,12 +18,13 @@
 
 #include "textio/format.h"
 #include "textio/sink.h"
+#include "textio/walk.h"
 
 namespace pvt {
 
 class RecordWrite {
  public:
-  RecordWrite(Sink& sink, const Format& format) : sink_(sink), format_(format) {}
+  RecordWrite(Sink& sink, const Format& format) : sink_(sink), walk_(format) {}
   RecordWrite(const RecordWrite&) = delete;
   RecordWrite& operator=(const RecordWrite&) = delete;
 
@@ -33,16 +34,20 @@ class RecordWrite {
   void finish();
 
  private:
-  const Item& next_value_item();
-  void run_until_value();  // carries out /, 'text' and nX up to a value or the end
+  friend class FormatWalk;
+  // The walk's visitor.
+  void slash() { end_record(); }
+  void literal(const Item& item) { emit(item.literal); }
+  void blanks(int n) { held_ += n; }
+  void reuse() { end_record(); }
+
+  const Item& next_field(ItemKind kind);
   void end_record();
   void emit(std::string_view chars);
 
   Sink& sink_;
-  const Format& format_;
-  std::size_t pos_ = 0;
-  int reps_left_ = 0;  // repetitions still due from the item at pos_
-  int held_ = 0;       // held blanks of the current record
+  FormatWalk walk_;
+  int held_ = 0;  // held blanks of the current record
 };
 
 // One record write with all its values at once.

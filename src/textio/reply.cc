@@ -89,7 +89,7 @@ void Replies::read_free(std::int32_t* const* vars, std::size_t count) {
   console_.end_read();
 }
 
-FixedRead::FixedRead(Replies& replies, const Format& format) : replies_(replies), format_(format) {
+FixedRead::FixedRead(Replies& replies, const Format& format) : replies_(replies), walk_(format) {
   replies_.console_.begin_read();
 }
 
@@ -99,39 +99,16 @@ void FixedRead::new_line() {
   col_ = 0;
 }
 
-void FixedRead::run_until_value() {
-  while (pos_ < format_.size()) {
-    const Item& item = format_[pos_];
-    switch (item.kind) {
-      case ItemKind::kSlash:
-        if (!have_line_) new_line();
-        new_line();
-        break;
-      case ItemKind::kBlanks:
-        col_ += static_cast<std::size_t>(item.width);
-        break;
-      case ItemKind::kLiteral:
-        throw std::logic_error("literal in a reply descriptor list");
-      default:
-        return;
-    }
-    ++pos_;
-  }
+void FixedRead::slash() {
+  if (!have_line_) new_line();
+  new_line();
 }
 
-const Item& FixedRead::next_value_item() {
-  if (reps_left_ == 0) {
-    run_until_value();
-    if (pos_ == format_.size()) {
-      if (!format_.has_value_descriptor()) throw std::logic_error("variable for a list without value fields");
-      new_line();  // the reuse rule: the rest of the line goes, the list starts again
-      pos_ = 0;
-      run_until_value();
-    }
-    reps_left_ = format_[pos_].repeat;
-  }
-  const Item& item = format_[pos_];
-  if (--reps_left_ == 0) ++pos_;
+void FixedRead::literal(const Item&) { throw std::logic_error("literal in a reply descriptor list"); }
+
+const Item& FixedRead::next_field(ItemKind kind) {
+  const Item& item = walk_.next_value(*this);
+  if (item.kind != kind) throw std::logic_error("variable of the wrong kind for its field");
   if (!have_line_) new_line();
   return item;
 }
@@ -165,8 +142,7 @@ std::string_view squeeze(std::string_view field, char* buf) {
 }  // namespace
 
 void FixedRead::value(std::int32_t& v) {
-  const Item& item = next_value_item();
-  if (item.kind != ItemKind::kInt) throw std::logic_error("integer variable for a non-I field");
+  const Item& item = next_field(ItemKind::kInt);
   char buf[Format::kMaxWidth];
   std::int32_t got = 0;
   check(parse_integer(squeeze(take_numeric(item.width), buf), &got));
@@ -174,8 +150,7 @@ void FixedRead::value(std::int32_t& v) {
 }
 
 void FixedRead::value(float& v) {
-  const Item& item = next_value_item();
-  if (item.kind != ItemKind::kReal) throw std::logic_error("real variable for a non-F field");
+  const Item& item = next_field(ItemKind::kReal);
   char buf[Format::kMaxWidth];
   float got = 0.0f;
   check(parse_real(squeeze(take_numeric(item.width), buf), item.decimals, &got));
@@ -183,8 +158,7 @@ void FixedRead::value(float& v) {
 }
 
 void FixedRead::value(char* text, std::size_t length) {
-  const Item& item = next_value_item();
-  if (item.kind != ItemKind::kText) throw std::logic_error("character variable for a non-A field");
+  const Item& item = next_field(ItemKind::kText);
   const std::size_t w = static_cast<std::size_t>(item.width);
   std::size_t start = std::min(col_, line_.size());
   std::size_t end = std::min(start + w, line_.size());

@@ -12,6 +12,7 @@
 #include "textio/console.h"
 #include "textio/format.h"
 #include "textio/keyboard.h"
+#include "textio/walk.h"
 
 namespace pvt {
 
@@ -69,15 +70,20 @@ class FixedRead {
   void finish();
 
  private:
-  const Item& next_value_item();
-  void run_until_value();
+  friend class FormatWalk;
+  // The walk's visitor: a slash and the reuse rule go on to a new line, nX
+  // passes over columns; reply lists hold no literal.
+  void slash();
+  void literal(const Item& item);
+  void blanks(int n) { col_ += static_cast<std::size_t>(n); }
+  void reuse() { new_line(); }
+
+  const Item& next_field(ItemKind kind);
   void new_line();
   std::string_view take_numeric(int width);
 
   Replies& replies_;
-  const Format& format_;
-  std::size_t pos_ = 0;
-  int reps_left_ = 0;
+  FormatWalk walk_;
   bool have_line_ = false;
   std::string_view line_;
   std::size_t col_ = 0;  // reading position, 0-based
