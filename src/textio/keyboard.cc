@@ -88,6 +88,9 @@ bool Keyboard::next_stream_line(std::string_view* line) {
       return finish_line(raw, line);
     }
     scanned = buf_.size() - begin_;  // relative: fill() moves the unread bytes to the front
+    // A line this long is no reply (an endless stream such as /dev/zero, or
+    // a binary file): it ends the input before it takes all memory.
+    if (scanned > kStreamLineLimit) fail_read(ErrorCode::kTerminalOverflow);
     if (!fill()) break;
     scanned += begin_;
   }

@@ -1,6 +1,7 @@
 // The keyboard: standard input as reply lines. A terminal is read one line
 // per read of at most 132 bytes; a file or a pipe is a buffered stream whose
-// lines have no length limit, and bytes after a line stay for the next one.
+// lines may be far longer (up to kStreamLineLimit), and bytes after a line
+// stay for the next one.
 #ifndef PVTDECK_TEXTIO_KEYBOARD_H_
 #define PVTDECK_TEXTIO_KEYBOARD_H_
 
@@ -32,12 +33,14 @@ class Keyboard {
 
   // The next line without its line end (LF, or CR LF). Returns false at the
   // end of input: no more data, or a line whose last character is Ctrl-Z.
-  // Throws Fatal for a terminal line over 130 characters or a refused read,
-  // InputStopped when a stop signal ends the wait.
+  // Throws Fatal for a terminal line over 130 characters, a stream line over
+  // kStreamLineLimit bytes (both "terminal buffer overflow") or a refused
+  // read, InputStopped when a stop signal ends the wait.
   bool next_line(std::string_view* line);
 
   static constexpr std::size_t kTerminalRead = 132;
   static constexpr std::size_t kTerminalLine = 130;
+  static constexpr std::size_t kStreamLineLimit = 8 << 20;
 
  protected:
   // Reads up to n bytes; 0 at the end of the data, -1 when refused,

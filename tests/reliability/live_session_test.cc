@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -111,6 +112,28 @@ class Live {
   }
 
   void signal(int sig) { kill(pid_, sig); }
+
+  // Writes `piece` again and again, up to `limit` bytes, until pvtdeck
+  // stops reading (its end closes the pipe). Returns the bytes written.
+  std::size_t flood(const std::string& piece, std::size_t limit) {
+    std::size_t total = 0;
+    while (total < limit) {
+      ssize_t n = write(in_, piece.data(), piece.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      total += static_cast<std::size_t>(n);
+    }
+    return total;
+  }
+
+  int finish(rusage* usage) {
+    close(in_);
+    int status = 0;
+    while (wait4(pid_, &status, 0, usage) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+  }
 
   int finish() {
     close(in_);
@@ -418,6 +441,36 @@ class OnTerminal {
   pid_t pid_ = -1;
 };
 
+// A reply line that never ends (a stream of bytes with no line end, such as
+// /dev/zero): pvtdeck must give up on it with its own report, keeping the
+// cards, long before it has used much memory.
+int endless_line(const std::string& program) {
+  Setup s = prepare(program, "small");
+  const std::size_t k = s.lines.size() - 6;  // inside the first condition
+  signal(SIGPIPE, SIG_IGN);
+  int err = open_or_die(s.scratch + "/stderr", O_WRONLY | O_CREAT | O_TRUNC);
+  int out = open_or_die("/dev/null", O_WRONLY);
+  Live live(s.program, s.dir, out, err);
+  close(out);
+  close(err);
+  live.send(join(s.lines, k));
+  live.wait_until_waiting();
+  const std::size_t limit = std::size_t{256} << 20;
+  const std::size_t sent = live.flood(std::string(65536, 'x'), limit);
+  rusage usage{};
+  const int status = live.finish(&usage);
+  if (sent >= limit) fail("endless line: pvtdeck read 256 MiB of one line");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) fail("endless line: " + describe_status(status) + ", expected exit status 1");
+  const std::string err_text = read_file(s.scratch + "/stderr");
+  if (err_text != "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n")
+    fail("endless line: standard error holds '" + err_text + "'");
+  if (usage.ru_maxrss > 64 * 1024) fail("endless line: peak memory " + std::to_string(usage.ru_maxrss) + " KiB");
+  check_deck(s, k, "endless line");
+  remove_dir(s.dir);
+  remove_dir(s.scratch);
+  return failures();
+}
+
 // On a terminal: Ctrl-C while a reply is awaited, or the terminal closed.
 // Either way every card answered is in the file.
 int at_terminal(const std::string& program, bool ctrl_c) {
@@ -472,6 +525,7 @@ int main(int argc, char** argv) {
   if (c == "sighup") return stop_signal(program, SIGHUP, c);
   if (c == "sighup-ignored") return hangup_ignored(program);
   if (c == "stalled-screen") return stalled_screen(program);
+  if (c == "endless-line") return endless_line(program);
   if (c == "ctrl-c-at-terminal") return at_terminal(program, true);
   if (c == "terminal-closed") return at_terminal(program, false);
   std::fprintf(stderr, "unknown case %s\n", c.c_str());
