@@ -55,13 +55,13 @@ std::string values(const Card& card) {
   std::string s;
   const Field& first = card.fields.front();
   if (first.index > 0) {
-    s = std::string(first.name) + '(' + std::to_string(first.index);
-    if (card.fields.size() > 1) s += '-' + std::to_string(card.fields.back().index);
+    s.append(first.name).append("(").append(std::to_string(first.index));
+    if (card.fields.size() > 1) s.append("-").append(std::to_string(card.fields.back().index));
     s += ")=";
-    for (std::size_t i = 0; i < card.fields.size(); ++i) s += (i > 0 ? " " : "") + shown(card.fields[i]);
+    for (std::size_t i = 0; i < card.fields.size(); ++i) s.append(i > 0 ? " " : "").append(shown(card.fields[i]));
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i)
-      s += (i > 0 ? " " : "") + std::string(card.fields[i].name) + '=' + shown(card.fields[i]);
+      s.append(i > 0 ? " " : "").append(card.fields[i].name).append("=").append(shown(card.fields[i]));
   }
   for (const Field& f : card.characteristics) s += ' ' + std::string(f.name) + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
   return s;
@@ -92,7 +92,7 @@ std::string shown_real(const Field& f) {
   s.resize(end);
   if (s.size() == point + 1) s += '0';
   const std::size_t digits = s[0] == '-' ? 1 : 0;
-  if (s[digits] == '.') s.insert(digits, "0");
+  if (s[digits] == '.') s.insert(s.begin() + static_cast<std::ptrdiff_t>(digits), '0');
   return s;
 }
 

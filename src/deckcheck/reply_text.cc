@@ -27,7 +27,7 @@ std::string plain(std::string t) {
   while (end > point + 2 && t[end - 1] == '0') --end;
   t.resize(end);
   const std::size_t lead = t[0] == '-' ? 1 : 0;
-  if (t[lead] == '.') t.insert(lead, "0");
+  if (t[lead] == '.') t.insert(t.begin() + static_cast<std::ptrdiff_t>(lead), '0');
   return t;
 }
 
