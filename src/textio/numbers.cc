@@ -243,6 +243,7 @@ ErrorCode parse_real(std::string_view s, int decimals, float* out) {
   // Mantissa: significant digits into `digits`, the rest only counted.
   Big digits;
   int kept = 0;
+  std::uint32_t small = 0;  // the same digits while there are few of them
   std::int64_t dropped = 0;  // digits past kMaxDigits
   bool sticky = false;       // one of them was nonzero
   std::int64_t fraction = 0;
@@ -256,6 +257,7 @@ ErrorCode parse_real(std::string_view s, int decimals, float* out) {
       if (kept == 0 && c == '0') continue;
       if (kept < kMaxDigits) {
         digits.mul_add(10, static_cast<std::uint32_t>(c - '0'));
+        if (kept < 9) small = small * 10 + static_cast<std::uint32_t>(c - '0');
         ++kept;
       } else {
         ++dropped;
@@ -293,6 +295,16 @@ ErrorCode parse_real(std::string_view s, int decimals, float* out) {
 
   if (!point) fraction = decimals;
   std::int64_t p = exponent - fraction + dropped;
+  // Fast path for the usual reply: at most 7 digits (exact in a float) and a
+  // power of ten up to 10^10 (exact too), so one float multiplication or
+  // division rounds once, correctly, to the nearest float.
+  if (!sticky && kept >= 1 && kept <= 7 && p >= -10 && p <= 10) {
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const float m = static_cast<float>(small);
+    const float v = p < 0 ? m / kPow10[-p] : m * kPow10[p];
+    *out = negative ? -v : v;
+    return ErrorCode::kNone;
+  }
   if (sticky) {
     digits.mul_add(10, 1);
     ++kept;

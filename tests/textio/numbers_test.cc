@@ -296,6 +296,29 @@ TEST(ParseReal, MatchesStrtofOnRandomDecimals) {
     }
   }
 }
+
+// The short fields a reply usually holds (up to 7 digits, a power of ten up
+// to 10^10 either way) take a quicker road; it must agree just as well.
+TEST(ParseReal, ShortFieldsMatchStrtof) {
+  std::mt19937 rng(7654321);
+  std::uniform_int_distribution<int> length(1, 7), digit(0, 9), places(0, 10), exponent(-10, 10);
+  int failures = 0;
+  for (int i = 0; i < 300000 && failures < 10; ++i) {
+    std::string digits;
+    const int len = length(rng);
+    for (int j = 0; j < len; ++j) digits += static_cast<char>('0' + digit(rng));
+    const int d = places(rng);
+    const int exp = exponent(rng);
+    const std::string field = digits + "E" + std::to_string(exp);  // implied decimals: d of them
+    const std::string oracle = digits + "e" + std::to_string(exp - d);
+    const float want = std::strtof(oracle.c_str(), nullptr);
+    float got = -1.0f;
+    if (parse_real(field, d, &got) != ErrorCode::kNone || bits_of(got) != bits_of(want)) {
+      ++failures;
+      ADD_FAILURE() << '"' << field << "\" d=" << d << ": got " << got << ", strtof(" << oracle << ") = " << want;
+    }
+  }
+}
 #endif
 
 }  // namespace
