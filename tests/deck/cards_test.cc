@@ -9,22 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "../textio/scripted_io.h"
+
 namespace pvt {
 namespace {
 
-// Keeps each card as a string; CR LF is the input file's business.
-class CardSink : public Sink {
- public:
-  void put(std::string_view chars) override { current_.append(chars); }
-  void end_record() override {
-    cards.push_back(current_);
-    current_.clear();
-  }
-  std::vector<std::string> cards;
-
- private:
-  std::string current_;
-};
+using CardSink = testing::RecordSink;
 
 using Cards = std::vector<std::string>;
 
@@ -80,14 +70,14 @@ TEST_F(CardWriterTest, WorkedExampleGivesTheTenLines) {
       "   1",
       "1000.00000 150.00000    1",
   };
-  EXPECT_EQ(sink.cards, expected);
+  EXPECT_EQ(sink.records, expected);
   const std::vector<std::size_t> widths{28, 8, 80, 64, 4, 64, 10, 30, 4, 25};
-  for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_EQ(sink.cards[i].size(), widths[i]) << "line " << i + 1;
+  for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_EQ(sink.records[i].size(), widths[i]) << "line " << i + 1;
 }
 
 TEST_F(CardWriterTest, FeedHeaderFieldsOverflowInPlace) {
   cards.feed_header(10000, -1000, -999, 12345, 0, -1, 9999);
-  EXPECT_EQ(sink.cards, Cards{"********-999****   0  -19999"});
+  EXPECT_EQ(sink.records, Cards{"********-999****   0  -19999"});
 }
 
 TEST_F(CardWriterTest, ComponentCardsTakeTwentyNumbersEach) {
@@ -101,7 +91,7 @@ TEST_F(CardWriterTest, ComponentCardsTakeTwentyNumbersEach) {
   std::string full;
   for (int n = 1; n <= 20; ++n) full += (n < 10 ? "   " : "  ") + std::to_string(n);
   ASSERT_EQ(full.size(), 80u);
-  EXPECT_EQ(sink.cards, (Cards{full, "  21", full, ""}));
+  EXPECT_EQ(sink.records, (Cards{full, "  21", full, ""}));
 }
 
 TEST_F(CardWriterTest, FractionCardKeepsNameAndAkColumns) {
@@ -109,13 +99,13 @@ TEST_F(CardWriterTest, FractionCardKeepsNameAndAkColumns) {
   cards.fraction("C7PLUS  ", 2.0f);      // only the first four characters of the name
   cards.fraction("C10     ", 10000.0f);  // too wide for F6.1
   cards.fraction("C20     ", 9999.9f);   // just fits
-  EXPECT_EQ(sink.cards, (Cards{
+  EXPECT_EQ(sink.records, (Cards{
                             "C7  " + blanks(70) + "    .0",
                             "C7PL" + blanks(70) + "   2.0",
                             "C10 " + blanks(70) + "******",
                             "C20 " + blanks(70) + "9999.9",
                         }));
-  for (const std::string& card : sink.cards) EXPECT_EQ(card.size(), 80u);
+  for (const std::string& card : sink.records) EXPECT_EQ(card.size(), 80u);
 }
 
 TEST_F(CardWriterTest, FkCardsSplitAtSixteenAndOverflow) {
@@ -132,7 +122,7 @@ TEST_F(CardWriterTest, FkCardsSplitAtSixteenAndOverflow) {
   for (int k = 6; k <= 15; ++k) first += ".0500";
   first += ".0000";
   ASSERT_EQ(first.size(), 80u);
-  EXPECT_EQ(sink.cards, (Cards{first, ".1000"}));
+  EXPECT_EQ(sink.records, (Cards{first, ".1000"}));
 }
 
 TEST_F(CardWriterTest, TitlesAreSixtyFourColumnsFromTheFirstFourOfEachPiece) {
@@ -144,14 +134,14 @@ TEST_F(CardWriterTest, TitlesAreSixtyFourColumnsFromTheFirstFourOfEachPiece) {
   cards.stream_title(hading);
   const auto short_title = pieces<8>("AB");
   cards.title(short_title);
-  EXPECT_EQ(sink.cards, (Cards{title70.substr(0, 64), title70.substr(0, 64), "AB" + blanks(62)}));
+  EXPECT_EQ(sink.records, (Cards{title70.substr(0, 64), title70.substr(0, 64), "AB" + blanks(62)}));
 }
 
 TEST_F(CardWriterTest, CountCardsAreFourColumns) {
   cards.stream_count(0);
   cards.condition_count(-5);
   cards.flash_count(12345);
-  EXPECT_EQ(sink.cards, (Cards{"   0", "  -5", "****"}));
+  EXPECT_EQ(sink.records, (Cards{"   0", "  -5", "****"}));
 }
 
 TEST_F(CardWriterTest, StreamCardsSplitCompositionAtEight) {
@@ -164,7 +154,7 @@ TEST_F(CardWriterTest, StreamCardsSplitCompositionAtEight) {
   cards.stream_composition({});
   std::string eight;
   for (int k = 0; k < 8; ++k) eight += "   1.00000";
-  EXPECT_EQ(sink.cards, (Cards{"    .03210", eight, "  12.50000", eight, ""}));
+  EXPECT_EQ(sink.records, (Cards{"    .03210", eight, "  12.50000", eight, ""}));
 }
 
 TEST_F(CardWriterTest, PressureTemperatureCardsKeepTheirColumns) {
@@ -172,7 +162,7 @@ TEST_F(CardWriterTest, PressureTemperatureCardsKeepTheirColumns) {
   cards.condition(-12.5f, 9999.999f, -9999);
   cards.depletion_level(2000.0f, 200.0f, -10000);
   cards.depletion_level(123.456789f, 1234.5678f, 99999);
-  EXPECT_EQ(sink.cards, (Cards{
+  EXPECT_EQ(sink.records, (Cards{
                             "********************" "*****",
                             " -12.500009999.99900-9999",
                             "2000.00000 200.00000*****",
@@ -184,12 +174,12 @@ TEST_F(CardWriterTest, ReservoirCardIsThirtyFourColumnsEvenWithBlankIbegin) {
   cards.reservoir(2500.0f, 200.0f, 3, "DEWP    ");
   cards.reservoir(2500.0f, 200.0f, 0, "        ");
   cards.reservoir(2500.0f, 200.0f, 1, "DEWPOINT");
-  EXPECT_EQ(sink.cards, (Cards{
+  EXPECT_EQ(sink.records, (Cards{
                             "2500.00000 200.00000    3     DEWP",
                             "2500.00000 200.00000    0" + blanks(9),
                             "2500.00000 200.00000    1     DEWP",
                         }));
-  for (const std::string& card : sink.cards) EXPECT_EQ(card.size(), 34u);
+  for (const std::string& card : sink.records) EXPECT_EQ(card.size(), 34u);
 }
 
 TEST_F(CardWriterTest, FlashCardsPutThePhaseOrTheOneInColumnTwentyFive) {
@@ -198,14 +188,14 @@ TEST_F(CardWriterTest, FlashCardsPutThePhaseOrTheOneInColumnTwentyFive) {
   cards.flash(500.0f, 60.0f, "        ");  // a blank phase still fills column 25
   cards.flash(500.0f, 60.0f, "X");
   cards.initial_flash(2500.0f, 200.0f);
-  EXPECT_EQ(sink.cards, (Cards{
+  EXPECT_EQ(sink.records, (Cards{
                             "********** 200.00000    L",
                             " 500.00000  60.00000    L",
                             " 500.00000  60.00000     ",
                             " 500.00000  60.00000    X",
                             "2500.00000 200.00000    1",
                         }));
-  for (const std::string& card : sink.cards) EXPECT_EQ(card.size(), 25u);
+  for (const std::string& card : sink.records) EXPECT_EQ(card.size(), 25u);
 }
 
 }  // namespace

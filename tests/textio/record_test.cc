@@ -8,22 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "scripted_io.h"
+
 namespace pvt {
 namespace {
 
-// Keeps the records as strings; the walk's calls are all it sees.
-class CaptureSink : public Sink {
- public:
-  void put(std::string_view chars) override { current_.append(chars); }
-  void end_record() override {
-    records.push_back(current_);
-    current_.clear();
-  }
-  std::vector<std::string> records;
-
- private:
-  std::string current_;
-};
+using CaptureSink = testing::RecordSink;
 
 using Value = std::variant<std::int32_t, float, std::string>;
 using Records = std::vector<std::string>;

@@ -1,6 +1,6 @@
-// Test doubles for the console I/O: an output stream that keeps what is
-// flushed to it, a keyboard fed from scripted reads, and a check for the
-// fatal error of a reply.
+// Test doubles for the console I/O: a sink that keeps each record as a
+// string, an output stream that keeps what is flushed to it, a keyboard fed
+// from scripted reads, and a check for the fatal error of a reply.
 #ifndef PVTDECK_TESTS_TEXTIO_SCRIPTED_IO_H_
 #define PVTDECK_TESTS_TEXTIO_SCRIPTED_IO_H_
 
@@ -18,8 +18,24 @@
 #include "textio/console.h"
 #include "textio/fatal.h"
 #include "textio/keyboard.h"
+#include "textio/sink.h"
 
 namespace pvt::testing {
+
+// Keeps the records of record writes as strings (line ends are the
+// destination's business).
+class RecordSink : public Sink {
+ public:
+  void put(std::string_view chars) override { current_.append(chars); }
+  void end_record() override {
+    records.push_back(current_);
+    current_.clear();
+  }
+  std::vector<std::string> records;
+
+ private:
+  std::string current_;
+};
 
 class CaptureStream : public OutStream {
  public:
