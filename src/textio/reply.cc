@@ -104,6 +104,13 @@ void FixedRead::slash() {
   new_line();
 }
 
+// The columns passed over belong to the current line, so that line must be
+// read first (a new line would start again at column 1).
+void FixedRead::blanks(int n) {
+  if (!have_line_) new_line();
+  col_ += static_cast<std::size_t>(n);
+}
+
 void FixedRead::literal(const Item&) { throw std::logic_error("literal in a reply descriptor list"); }
 
 const Item& FixedRead::next_field(ItemKind kind) {

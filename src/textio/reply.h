@@ -75,7 +75,7 @@ class FixedRead {
   // passes over columns; reply lists hold no literal.
   void slash();
   void literal(const Item& item);
-  void blanks(int n) { col_ += static_cast<std::size_t>(n); }
+  void blanks(int n);
   void reuse() { new_line(); }
 
   const Item& next_field(ItemKind kind);

@@ -380,6 +380,16 @@ TEST(FixedField, ReuseRuleTakesOneLinePerValue) {
     EXPECT_EQ(b, 2);
     EXPECT_EQ(io.rest(), kNext);
   }
+  {
+    Io io({"xx12", kNext});  // nX before the first field passes over the first line's columns
+    std::int32_t a = 7;
+    const Format format("(2X,I2)");
+    FixedRead r(io.replies, format);
+    r.value(a);
+    r.finish();
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(io.rest(), kNext);
+  }
 }
 
 // A comma ends a numeric field early and is used up: the next field of the
