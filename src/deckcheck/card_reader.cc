@@ -1,10 +1,10 @@
 #include "deckcheck/card_reader.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <utility>
 
+#include "deckcheck/text.h"
 #include "textio/columns.h"
 #include "textio/numbers.h"
 
@@ -15,17 +15,6 @@ namespace {
 // The fraction card's blank columns as its note tells the user to fill them
 // in ("A4, 7F10.4, F6.1"): seven F10.4 fields from column 5.
 constexpr Format kCharacteristics{"(4X,7F10.4)"};
-
-std::string columns_text(int first, int width) {
-  if (width == 1) return "column " + std::to_string(first);
-  return "columns " + std::to_string(first) + '-' + std::to_string(first + width - 1);
-}
-
-std::string trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
 
 std::string_view cut(std::string_view line, int column, int width) {
   const std::size_t start = std::min(static_cast<std::size_t>(column), line.size());
@@ -50,21 +39,26 @@ ErrorCode parse_field(Field& f, std::string_view digits) {
   return parse_real(digits, f.item->decimals, &f.real);
 }
 
+std::string where(const Field& f) {
+  std::string s(f.name);
+  if (f.index > 0) s += '(' + std::to_string(f.index) + ')';
+  return s + " (" + columns_text(f.column, f.width) + ')';
+}
+
 void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
-  const std::string where = std::string(f.name) + " (" + columns_text(f.column, f.width) + ')';
   if (static_cast<std::size_t>(f.column - 1 + f.width) > line_length) {
     f.state = FieldState::kMissing;
     const bool none = static_cast<std::size_t>(f.column - 1) >= line_length;
     d.error(line, std::min(static_cast<int>(line_length) + 1, f.column + f.width - 1),
             "card too short: it ends at column " + std::to_string(line_length) + (none ? ", before " : ", inside ") +
-                where);
+                where(f));
     return;
   }
   const std::string digits = squeezed(f.text);
   if (all_asterisks(digits)) {
     f.state = FieldState::kAsterisks;
     d.warning(line, f.column,
-              where + " is a field of asterisks: its value did not fit " + descriptor_text(*f.item) +
+              where(f) + " is a field of asterisks: its value did not fit " + descriptor_text(*f.item) +
                   " and is lost",
               true);
     return;
@@ -79,7 +73,7 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
   if (code != ErrorCode::kNone) {
     f.state = FieldState::kUnreadable;
     d.error(line, f.column,
-            where + " '" + trimmed(f.text) + "' cannot be read as " + descriptor_text(*f.item) + ": " +
+            where(f) + " '" + std::string(trimmed(f.text)) + "' cannot be read as " + descriptor_text(*f.item) + ": " +
                 std::string(error_message(code)));
   }
 }
@@ -107,7 +101,7 @@ void read_characteristics(Card& card, const DeckLine& line, const Span& blanks, 
       f.state = FieldState::kUnreadable;
       d.warning(line.number, f.column,
                 "characteristics field " + std::string(f.name) + " (" + columns_text(f.column, f.width) + ") '" +
-                    trimmed(f.text) + "' does not read as F10.4: " + std::string(error_message(code)),
+                    std::string(trimmed(f.text)) + "' does not read as F10.4: " + std::string(error_message(code)),
                 true);
     }
     card.characteristics.push_back(std::move(f));
@@ -139,7 +133,7 @@ void check_fixed_columns(const DeckLine& line, const Span& span, Diagnostics& d)
   const std::size_t p = got.find_first_not_of(' ');
   if (p != std::string_view::npos)
     d.warning(line.number, span.column + 1 + static_cast<int>(p),
-              columns_text(span.column + 1, span.width) + " should be blank, but hold '" + trimmed(got) + "'");
+              columns_text(span.column + 1, span.width) + " should be blank, but hold '" + std::string(trimmed(got)) + "'");
 }
 
 void check_length(const Card& card, Diagnostics& d) {
@@ -185,39 +179,44 @@ const RecordColumns& columns_of(const Format& layout, std::size_t count) {
   return it->second;
 }
 
-Card read(const DeckLine& line, CardKind kind, int feed, std::size_t count,
-          const std::function<void(std::size_t, Field&)>& name, Diagnostics& d) {
-  Card card;
+}  // namespace
+
+void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnostics& d) {
   card.line = line.number;
-  card.kind = kind;
-  card.feed = feed;
+  card.kind = spec.kind;
+  card.feed = spec.feed;
   card.text = line.text;
-  const RecordColumns& columns = columns_of(*card_layout(kind), count);
+  card.end = line.end;
+  card.fields.clear();
+  card.characteristics.clear();
+  const RecordColumns& columns = columns_of(*card_layout(spec.kind), static_cast<std::size_t>(spec.count));
   card.length = columns.length;
+  const dialogue::Step& step = *spec.step;
+  const bool list = step.is_list_card();
   std::size_t k = 0;
   for (const Span& span : columns.spans) {
     if (span.kind != SpanKind::kField) {
-      if (kind == CardKind::kFraction && span.kind == SpanKind::kBlanks)
+      if (spec.kind == CardKind::kFraction && span.kind == SpanKind::kBlanks)
         read_characteristics(card, line, span, d);
       else
         check_fixed_columns(line, span, d);
       continue;
     }
-    Field f;
-    name(k++, f);
+    Field& f = card.fields.emplace_back();
+    f.var = list ? step.var : step.values[k];
+    f.name = dialogue::var_name(f.var);
+    f.index = list ? spec.first + static_cast<int>(k) : 0;
+    ++k;
     f.item = span.item;
     f.column = span.column + 1;
     f.width = span.width;
     f.text = cut(line.text, span.column, span.width);
     if (!f.is_text()) read_numeric(f, line.text.size(), d, line.number);
-    card.fields.push_back(std::move(f));
   }
   check_length(card, d);
   check_control_characters(line, d);
-  return card;
 }
 
-}  // namespace
 
 std::string descriptor_text(const Item& item) {
   const char letter = item.kind == ItemKind::kInt ? 'I' : item.kind == ItemKind::kReal ? 'F' : 'A';
@@ -226,28 +225,15 @@ std::string descriptor_text(const Item& item) {
   return s;
 }
 
-Card read_card(const DeckLine& line, CardKind kind, int feed, std::initializer_list<std::string_view> names,
-               Diagnostics& d) {
-  return read(line, kind, feed, names.size(),
-              [&](std::size_t k, Field& f) { f.name = names.begin()[k]; }, d);
-}
-
-Card read_list_card(const DeckLine& line, CardKind kind, int feed, std::string_view name, int first, int count,
-                    Diagnostics& d) {
-  return read(line, kind, feed, static_cast<std::size_t>(std::max(count, 0)),
-              [&](std::size_t k, Field& f) {
-                f.name = name;
-                f.index = first + static_cast<int>(k);
-              },
-              d);
-}
-
-Card unplaced_card(const DeckLine& line, CardKind kind) {
-  Card card;
+void unplaced_card(const DeckLine& line, CardKind kind, Card& card) {
   card.line = line.number;
   card.kind = kind;
+  card.feed = 0;
   card.text = line.text;
-  return card;
+  card.end = line.end;
+  card.fields.clear();
+  card.characteristics.clear();
+  card.length = 0;
 }
 
 }  // namespace pvt::deckcheck

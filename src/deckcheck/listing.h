@@ -9,6 +9,8 @@
 // Reals are shown by the digits of their field (1000.00000 as 1000.0, .03210
 // as 0.0321), texts between apostrophes without their trailing blanks, a
 // field of asterisks as it stands and a field that cannot be read as ?.
+// What is found only at the end of the deck follows the last row, with its
+// line when that is not past the last line.
 #ifndef PVTDECK_DECKCHECK_LISTING_H_
 #define PVTDECK_DECKCHECK_LISTING_H_
 
@@ -16,14 +18,30 @@
 #include <string>
 #include <string_view>
 
-#include "deckcheck/analysis.h"
+#include "deckcheck/output.h"
 
 namespace pvt::deckcheck {
 
-void print_listing(std::ostream& out, std::string_view file, const Analysis& a);
+class Listing : public DeckOutput {
+ public:
+  Listing(std::ostream& out, std::string_view file) : out_(out), file_(file) {}
+  ~Listing() override { flush(); }
 
-// One card's row without its line end.
-std::string listing_row(const Card& card);
+  void card(const Card& card, std::span<const Diagnostic> found) override;
+  void end(std::span<const Diagnostic> found, const Summary& summary) override;
+
+ private:
+  void diagnostic(const Diagnostic& d, int line);
+  void flush();
+
+  std::ostream& out_;
+  std::string file_;
+  std::string buffer_;
+  int last_line_ = 0;
+};
+
+// One card's row without its line end, appended to `row`.
+void listing_row(const Card& card, std::string& row);
 
 // The digits of a real field as the listing shows them.
 std::string shown_real(const Field& f);

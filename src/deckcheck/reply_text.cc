@@ -1,6 +1,7 @@
 #include "deckcheck/reply_text.h"
 
 #include "deckcheck/checks.h"
+#include "deckcheck/text.h"
 #include "textio/format.h"
 #include "textio/numbers.h"
 #include "textio/render.h"
@@ -11,25 +12,6 @@ namespace {
 
 constexpr int kReplyWidth = 10;
 constexpr int kReplyDecimals = 5;
-
-std::string trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
-// The same decimal as people type it: no trailing zeros after the first
-// decimal, a 0 before a leading point.
-std::string plain(std::string t) {
-  const std::size_t point = t.find('.');
-  if (point == std::string::npos) return t;
-  std::size_t end = t.size();
-  while (end > point + 2 && t[end - 1] == '0') --end;
-  t.resize(end);
-  const std::size_t lead = t[0] == '-' ? 1 : 0;
-  if (t[lead] == '.') t.insert(t.begin() + static_cast<std::ptrdiff_t>(lead), '0');
-  return t;
-}
 
 }  // namespace
 
@@ -56,11 +38,11 @@ bool reads_back(std::string_view reply, std::string_view field, int w, int d) {
 }
 
 std::optional<std::string> real_reply(std::string_view field, int w, int d) {
-  std::string t = trimmed(field);
+  std::string t(trimmed(field));
   if (t.empty() || t.find_first_not_of('*') == std::string::npos) return std::nullopt;
   if (t[0] == '-' && t.find_first_not_of("0.", 1) == std::string::npos)
     t = "-." + std::string(static_cast<std::size_t>(d), '0') + '2';  // -2 units of the first digit cut off
-  for (const std::string& reply : {plain(t), t})
+  for (const std::string& reply : {plain_decimal(t), t})
     if (reads_back(reply, field, w, d)) return reply;
   return std::nullopt;
 }

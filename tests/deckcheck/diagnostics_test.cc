@@ -138,12 +138,14 @@ const Case kCases[] = {
      "AK reads 1.0, but no FK cards follow", 0},
 };
 
+// The case's name stands for it in test names and failure messages.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class Diagnosed : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Diagnosed, WhereWhatAndStatus) {
   const Case& c = GetParam();
-  Analysis a;
-  analyse(c.deck(), a);
+  const Analysis a = analyse(c.deck());
   std::vector<Found> found;
   std::string messages;
   for (const Diagnostic& d : a.diagnostics.sorted()) {
@@ -155,7 +157,7 @@ TEST_P(Diagnosed, WhereWhatAndStatus) {
     const std::vector<Diagnostic> sorted = a.diagnostics.sorted();
     EXPECT_NE(sorted.front().message.find(c.says), std::string::npos) << sorted.front().message;
   }
-  EXPECT_EQ(check_status(a.diagnostics), c.status) << messages;
+  EXPECT_EQ(a.summary.status(), c.status) << messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, Diagnosed, ::testing::ValuesIn(kCases), [](const auto& info) {

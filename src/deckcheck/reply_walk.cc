@@ -1,0 +1,250 @@
+#include "deckcheck/reply_walk.h"
+
+#include <algorithm>
+
+#include "deckcheck/reply_text.h"
+#include "textio/render.h"
+
+namespace pvt::deckcheck {
+
+namespace {
+
+using dialogue::Cond;
+using dialogue::Count;
+using dialogue::Op;
+using dialogue::Step;
+using dialogue::Var;
+
+// The field as pvtdeck renders the value.
+std::string field_text(const Given& g) {
+  char buf[Format::kMaxWidth];
+  render_real(g.real, g.width, g.decimals, buf);
+  return std::string(buf, static_cast<std::size_t>(g.width));
+}
+
+}  // namespace
+
+std::deque<Given>* ReplyWalk::queue(Var var) {
+  switch (var) {
+    case Var::kTitle:
+      return &titles_;
+    case Var::kAk:
+      return &aks_;
+    case Var::kNumb:
+      return &lists_[0];
+    case Var::kFk:
+      return &lists_[1];
+    case Var::kFeed:
+      return &lists_[2];
+    default:
+      return nullptr;
+  }
+}
+
+void ReplyWalk::give(Var var, Given value) {
+  if (std::deque<Given>* q = queue(var))
+    q->push_back(std::move(value));
+  else
+    slots_[static_cast<std::size_t>(var)] = std::move(value);
+}
+
+std::optional<bool> ReplyWalk::holds(Cond c) const {
+  switch (c) {
+    case Cond::kSeveralFeeds:
+      return nfeed_ > 1;
+    case Cond::kFractions:
+      return mhyp_ != 0;
+    case Cond::kGasDepletion:
+      return ipr_ == 1;
+    case Cond::kAkEach:
+      return ak_each_;
+    case Cond::kFkSection:  // asked only after the AK option
+      return fk_ == Fk::kRuns;
+    case Cond::kDepletion:
+      return ipr_ == 1 || ipr_ == 2;
+    case Cond::kSuccessiveFlash:
+      break;
+  }
+  return ipr_ == 3;
+}
+
+std::int32_t ReplyWalk::count(Count c) const {
+  switch (c) {
+    case Count::kNfeed:
+      return nfeed_;
+    case Count::kNstd:
+      return mix_ - mhyp_;
+    case Count::kMhyp:
+      return mhyp_;
+    case Count::kMix:
+      return mix_;
+    case Count::kNstream:
+      return nstream_;
+    case Count::kNpt:
+      return npt_;
+    case Count::kNpr:
+      return npr_;
+    case Count::kLaterStages:
+      return npt_ - 1;
+    case Count::kPieces:
+      break;
+  }
+  return 16;
+}
+
+std::optional<std::string> ReplyWalk::reply_for(const Given& g, Out& out) {
+  if (g.kind == ItemKind::kInt) {
+    std::optional<std::string> r = int_reply(g.integer);
+    if (!r) out.refuse(g.line, g.column, std::string(g.name) + " cannot be typed in a 4-column reply");
+    return r;
+  }
+  if (g.kind == ItemKind::kReal) {
+    const std::string field = field_text(g);
+    std::optional<std::string> r = real_reply(field, g.width, g.decimals);
+    if (!r) out.refuse(g.line, g.column, "no reply reads back as " + std::string(g.name) + "'s field '" + field + "'");
+    return r;
+  }
+  return text_reply(g.text);
+}
+
+// The values that steer the rest of the walk, as the replies give them.
+void ReplyWalk::asked(Var var, const Given& g) {
+  switch (var) {
+    case Var::kNfeed:
+      nfeed_ = g.integer;
+      break;
+    case Var::kMix:
+      mix_ = g.integer;
+      break;
+    case Var::kMhyp:
+      mhyp_ = g.integer;
+      break;
+    case Var::kIpr:
+      ipr_ = g.integer;
+      break;
+    case Var::kNstream:
+      nstream_ = g.integer;
+      break;
+    case Var::kNpt:
+      npt_ = g.integer;
+      break;
+    case Var::kNpr:
+      npr_ = g.integer;
+      break;
+    default:
+      break;
+  }
+}
+
+// The AK option is 2 when the fractions' AK replies differ. An AK that
+// reads 1.0 runs the FK section; one that only rendered as 1.0 (no FK cards
+// follow) gets a digit more, below what its field shows.
+ReplyWalk::Done ReplyWalk::ak_option(Out& out) {
+  const std::size_t n = static_cast<std::size_t>(std::max(mhyp_, 0));
+  if (aks_.size() < n || (n > 0 && fk_told_.empty())) return Done::kWaits;
+  fk_ = Fk::kNot;
+  if (n > 0) {
+    fk_ = fk_told_.front() ? Fk::kRuns : Fk::kNot;
+    fk_told_.pop_front();
+  }
+  bool one = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Given& g = aks_[i];
+    std::optional<std::string> r = reply_for(g, out);
+    if (!r) return Done::kRefused;
+    if (reply_value(*r) == 1.0f) {
+      if (fk_ == Fk::kRuns) {
+        one = true;
+      } else {
+        *r += '1';
+        if (!reads_back(*r, field_text(g), g.width, g.decimals)) {
+          out.refuse(g.line, g.column, "internal: no AK near 1.0 reads back as this field");
+          return Done::kRefused;
+        }
+      }
+    }
+    ak_replies_.push_back(std::move(*r));
+  }
+  aks_.erase(aks_.begin(), aks_.begin() + static_cast<std::ptrdiff_t>(n));
+  if (fk_ == Fk::kRuns && !one) {
+    out.refuse(0, 0, "internal: FK cards follow, but no AK reads exactly 1.0");
+    return Done::kRefused;
+  }
+  ak_each_ = std::any_of(ak_replies_.begin(), ak_replies_.end(),
+                         [&](const std::string& r) { return r != ak_replies_.front(); });
+  out.reply(ak_each_ ? "2" : "1");
+  return Done::kAnswered;
+}
+
+ReplyWalk::Done ReplyWalk::ask(const Step& s, Out& out) {
+  switch (s.var) {
+    case Var::kAkOption:
+      return ak_option(out);
+    case Var::kAk:
+      out.reply(ak_replies_.front());
+      ak_replies_.pop_front();
+      return Done::kAnswered;
+    case Var::kCommonAk:  // read even when no fraction takes it
+      out.reply(ak_replies_.empty() ? "0.0" : ak_replies_.front());
+      ak_replies_.clear();
+      return Done::kAnswered;
+    case Var::kNcalc:
+      if (npr_ <= 0) {  // asked, but written on no card
+        out.reply("1");
+        return Done::kAnswered;
+      }
+      break;
+    default:
+      break;
+  }
+  std::optional<Given> g;
+  if (std::deque<Given>* q = queue(s.var)) {
+    if (q->empty()) return Done::kWaits;
+    g = std::move(q->front());
+    q->pop_front();
+  } else {
+    std::optional<Given>& slot = slots_[static_cast<std::size_t>(s.var)];
+    if (!slot) return Done::kWaits;
+    g = std::move(slot);
+    slot.reset();
+  }
+  const std::optional<std::string> r = reply_for(*g, out);
+  if (!r) return Done::kRefused;
+  out.reply(*r);
+  asked(s.var, *g);
+  return Done::kAnswered;
+}
+
+// One reply per value of the list; one empty line for a list of none.
+ReplyWalk::Done ReplyWalk::ask_list(const Step& s, Out& out) {
+  const std::int32_t n = count(s.count);
+  if (n <= 0) {
+    out.reply("");
+    return Done::kAnswered;
+  }
+  std::deque<Given>& q = *queue(s.var);
+  if (q.size() < static_cast<std::size_t>(n)) return Done::kWaits;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::optional<std::string> r = reply_for(q.front(), out);
+    if (!r) return Done::kRefused;
+    out.reply(*r);
+    q.pop_front();
+  }
+  return Done::kAnswered;
+}
+
+bool ReplyWalk::run(Out& out) {
+  while (const Step* s = walk_.next(*this)) {
+    Done done = Done::kAnswered;
+    if (s->op == Op::kAsk)
+      done = ask(*s, out);
+    else if (s->op == Op::kAskList)
+      done = ask_list(*s, out);
+    if (done == Done::kRefused) return false;
+    if (done == Done::kWaits) return true;
+    walk_.pass();
+  }
+  return true;
+}
+
+}  // namespace pvt::deckcheck

@@ -1,0 +1,29 @@
+#include "deckcheck/text.h"
+
+namespace pvt::deckcheck {
+
+std::string_view trimmed(std::string_view s) {
+  const std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::string_view trimmed_right(std::string_view s) {
+  const std::size_t last = s.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+}
+
+std::string plain_decimal(std::string_view digits) {
+  std::string t(trimmed(digits));
+  const std::size_t point = t.find('.');
+  if (point == std::string::npos) return t;
+  std::size_t end = t.size();
+  while (end > point + 2 && t[end - 1] == '0') --end;
+  t.resize(end);
+  if (t.size() == point + 1) t += '0';
+  const std::size_t lead = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (t[lead] == '.') t.insert(t.begin() + static_cast<std::ptrdiff_t>(lead), '0');
+  return t;
+}
+
+}  // namespace pvt::deckcheck
