@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   bool want_answers = false;
   std::string name;
   bool have_name = false;
-  std::string path;
+  std::string path("-");  // standard input
   bool have_path = false;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
@@ -203,7 +203,6 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
-  if (!have_path) path = "-";
   const std::string shown = path == "-" ? "<stdin>" : path;
   if (!have_name) name = path == "-" ? "DECK.DAT" : base_name(path);
 
