@@ -9,6 +9,7 @@
 
 #include "deckcheck/analysis.h"
 #include "deckcheck/answers.h"
+#include "deckcheck/json_listing.h"
 #include "deckcheck/listing.h"
 #include "textio/platform.h"
 
@@ -22,6 +23,7 @@ using namespace pvt::deckcheck;
 
 constexpr std::string_view kUsage =
     "Usage: deckcheck [FILE]\n"
+    "       deckcheck --json [FILE]\n"
     "       deckcheck --answers [--name NAME] [FILE]\n"
     "Reads a pvtdeck input deck back (FILE, or standard input when FILE is - or\n"
     "absent).\n"
@@ -31,6 +33,7 @@ constexpr std::string_view kUsage =
     "on it. Errors also go to standard error as FILE:LINE:COLUMN: error: ...\n"
     "Exit status: 0 clean, 1 warnings only, 2 errors.\n"
     "\n"
+    "  --json       print the listing as one JSON document (same exit status)\n"
     "  --answers    print the answers file that makes pvtdeck write the deck again\n"
     "               (exit status 0: byte for byte; 1: with the cards listed on\n"
     "               standard error written differently; 2: not possible, and why)\n"
@@ -108,6 +111,7 @@ int answers(const Analysis& a, const std::string& shown, const std::string& name
 
 int main(int argc, char** argv) {
   bool want_answers = false;
+  bool want_json = false;
   std::string name;
   bool have_name = false;
   std::string path;
@@ -125,6 +129,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (options && arg == "--answers") {
       want_answers = true;
+    } else if (options && arg == "--json") {
+      want_json = true;
     } else if (options && (arg == "--name" || arg.rfind("--name=", 0) == 0)) {
       if (arg == "--name") {
         if (++i == argc) return usage_error("--name needs a file name");
@@ -143,6 +149,7 @@ int main(int argc, char** argv) {
     }
   }
   if (have_name && !want_answers) return usage_error("--name goes with --answers");
+  if (want_json && want_answers) return usage_error("--json and --answers are two outputs: choose one");
   if (!have_path) path = "-";
   const std::string shown = path == "-" ? "<stdin>" : path;
   if (!have_name) name = path == "-" ? "DECK.DAT" : base_name(path);
@@ -156,6 +163,17 @@ int main(int argc, char** argv) {
   Analysis a;
   analyse(std::move(bytes), a);
   if (want_answers) return answers(a, shown, name);
+  if (want_json) {
+    const bool spooled = write_json_listing(std::cout, shown, a);
+    std::cout.flush();
+    for (const Diagnostic& d : a.diagnostics.sorted())
+      if (d.severity == Severity::kError) print_located(std::cerr, shown, d);
+    if (!spooled || !std::cout.good()) {
+      std::cerr << "deckcheck: the JSON document could not be written whole\n";
+      return 2;
+    }
+    return check_status(a.diagnostics);
+  }
 
   print_listing(std::cout, shown, a);
   std::cout.flush();
