@@ -144,6 +144,13 @@ expect("--json error on standard error" "${err}"
 run(ARGS --json --answers EXAMPLE.DAT)
 expect("--json with --answers status" "${status}" 2)
 
+# --explain: the question beside each reply.
+run(ARGS --answers --explain EXAMPLE.DAT)
+expect("--explain status" "${status}" 0)
+expect_match("--explain" "${out}" "^   1              Enter: the first start-up screen \\(PRESS RETURN\\)\n.*\n  25  1000.0      PSI, feed 1, condition 1\n")
+run(ARGS --explain EXAMPLE.DAT)
+expect("--explain without --answers status" "${status}" 2)
+
 run(ARGS NOPE.DAT)
 expect("missing file status" "${status}" 2)
 expect_match("missing file" "${err}" "^deckcheck: cannot open 'NOPE.DAT': ")
