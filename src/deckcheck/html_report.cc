@@ -23,7 +23,7 @@ constexpr std::string_view kStyle =
     "svg text{font-family:sans-serif;font-size:12px;fill:#222}svg text.title{font-size:14px;font-weight:bold}"
     "table.listing{border-collapse:collapse;font-family:monospace;font-size:13px}"
     "table.listing td{padding:0 .6em;vertical-align:top;white-space:pre-wrap}"
-    "td.n{text-align:right;color:#666}td.k{white-space:nowrap}";
+    "td.n{text-align:right;color:#666}table.listing td.k{white-space:nowrap}";
 
 std::string html(std::string_view text) {
   std::string s;

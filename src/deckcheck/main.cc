@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -114,6 +115,13 @@ int answers(const Analysis& a, const std::string& shown, const std::string& name
   return std::cout.good() ? 0 : 2;
 }
 
+// Whether writing the page would replace the deck being read.
+bool page_is_deck(const std::string& page, const std::string& deck) {
+  if (page == "-" || deck == "-") return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(page, deck, ec) && !ec;
+}
+
 // The page goes to a file (or standard output), standard output gets
 // nothing else; errors are located on standard error as for the listing.
 int html(const Analysis& a, const std::string& shown, const std::string& page) {
@@ -200,6 +208,9 @@ int main(int argc, char** argv) {
   if (!have_path) path = "-";
   const std::string shown = path == "-" ? "<stdin>" : path;
   if (!have_name) name = path == "-" ? "DECK.DAT" : base_name(path);
+
+  if (want_html && page_is_deck(html_page, path))
+    return usage_error("--html " + html_page + " would write the page over the deck it reads");
 
   std::string bytes;
   std::string why;

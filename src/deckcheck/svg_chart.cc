@@ -251,9 +251,9 @@ std::string plot_svg(const Plot& plot, std::string_view attributes) {
 std::string bars_svg(const Bars& bars, std::string_view attributes) {
   const std::size_t n = bars.values.size();
   const bool named = n <= kMostLabels;
-  const double left = 80, top = 40, bottom = 250;
+  const double left = 110, top = 40, bottom = 250;  // room for the slanted names
   const double width = std::clamp(left + 40 + 26.0 * static_cast<double>(n), 420.0, 1000.0);
-  const double right = width - 20, height = named ? bottom + 80 : bottom + 20;
+  const double right = width - 20, height = named ? bottom + 100 : bottom + 20;
   double lo = 0, hi = 0;
   for (double v : bars.values)
     if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
