@@ -36,6 +36,7 @@ std::string joined(std::initializer_list<const char*> replies) {
 // The replies in the order the dialogue asks them (not the order of the
 // values on the cards): the waits, the menu, the name, NFEED, the feed.
 TEST(Answers, FollowTheDialogueQuestionByQuestion) {
+  // clang-format off
   EXPECT_EQ(answers_for(deck(equilibrium())).text,
             joined({"", "", "1", "DECK.DAT", "1",
                     "3", "1", "0", "0", "0",  // MIX MHYP NOUT ICORR IPR
@@ -52,6 +53,7 @@ TEST(Answers, FollowTheDialogueQuestionByQuestion) {
   EXPECT_EQ(answers_for(deck(flash())).text,
             joined({"", "", "1", "DECK.DAT", "1", "1", "0", "0", "3", "14", "FLASH", "0", "2", "3000.0", "200.0",
                     "1000.0", "100.0", "L", "4"}));
+  // clang-format on
   EXPECT_EQ(answers_for(std::string()).text, joined({"", "", "1", "DECK.DAT", "0", "4"}));
 }
 

@@ -23,6 +23,7 @@ struct Pick {
 
 // Real replies whose values fit an F10.5 field (below 9999.9995, above -999.99995).
 const std::vector<std::string> kReals = {
+    // clang-format off
     "",          "-",          ".",          "+",           "0",          "-0.0",     "0.000004",
     "-0.000004", "-.000006",   "0.000005",   "-0.0000004",  "9.999996",   "999.99995", "9999.999",
     "1234.5678", "123.456789", "1,5",        "1.5+2",       "1.5D2",      "1.5e2",    "        2.5",
@@ -56,6 +57,7 @@ class Session {
   template <class T>
   const T& any(const std::vector<T>& v) {
     return v[static_cast<std::size_t>(between(0, static_cast<int>(v.size()) - 1))];
+    // clang-format on
   }
   void line(const std::string& s) {
     out_ += s;

@@ -296,7 +296,8 @@ int stop_signal(const std::string& program, int sig, const std::string& name) {
 int hangup_ignored(const std::string& program) {
   Setup s = prepare(program, "conditions");
   const std::size_t k = s.lines.size() - 31;
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore = {};
+  struct sigaction old = {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGHUP, &ignore, &old);
   int out = open_or_die("/dev/null", O_WRONLY);

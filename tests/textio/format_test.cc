@@ -81,6 +81,7 @@ TEST(Format, HasValueDescriptor) {
 
 TEST(Format, MalformedListThrows) {
   const char* cases[] = {
+      // clang-format off
       "",          "(",          ")",         "I4",        "(I4",       "I4)",
       "(I4)X",     "(I4))",      "((I4))",    "(2(I4))",   "(,I4)",     "(I4,)",
       "(I4,,I4)",  "(I4 I4)",    "(I4I4)",    "('A'I4)",   "('A)",      "(')",
@@ -88,6 +89,7 @@ TEST(Format, MalformedListThrows) {
       "(I256)",    "(F10)",      "(F10.)",    "(F.5)",     "(F10.5.2)", "(F6.21)",
       "(4)",       "(Q4)",       "(E10.3)",   "(2/)",      "(2'A')",    "(3)",
       "(99999999999I4)",
+      // clang-format on
   };
   for (const char* c : cases) EXPECT_THROW(Format{c}, std::logic_error) << '"' << c << '"';
 }

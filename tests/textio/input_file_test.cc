@@ -156,7 +156,7 @@ TEST_F(InputFileTest, EmptyListCardIsCrLfAlone) {
 
 TEST_F(InputFileTest, BlankNamesTakeTheArgumentsInOrderThenPrompt) {
   const std::string long_arg = "  " + std::string(100, 'L') + "  ";
-  InputFile& f = file({"FIRST.DAT", long_arg, "   ", }, ScriptKeyboard::lines({"", "  THIRD.DAT "}));
+  InputFile& f = file({"FIRST.DAT", long_arg, "   "}, ScriptKeyboard::lines({"", "  THIRD.DAT "}));
   f.connect(std::string(30, ' '));
   EXPECT_EQ(f.name(), "FIRST.DAT");
   f.connect("");

@@ -47,12 +47,14 @@ TEST(RenderInt, Table) {
     int w;
     const char* want;
   } cases[] = {
+      // clang-format off
       {3, 4, "   3"},     {16, 4, "  16"},   {0, 4, "   0"},   {-1, 4, "  -1"},
       {-999, 4, "-999"},  {-1000, 4, "****"}, {12345, 4, "****"}, {3, 2, " 3"},
       {12, 1, "*"},       {0, 1, "0"},       {-1, 1, "*"},      {1234, 4, "1234"},
       {2147483647, 10, "2147483647"},        {2147483647, 9, "*********"},
       {-2147483647 - 1, 11, "-2147483648"},  {-2147483647 - 1, 12, " -2147483648"},
       {-2147483647 - 1, 10, "**********"},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(integer(c.v, c.w), c.want) << c.v << " I" << c.w;
 }
@@ -69,6 +71,7 @@ void check(const RealCase& c) {
 
 TEST(RenderReal, DocumentedRows) {
   const RealCase cases[] = {
+      // clang-format off
       {2500.0f, 10, 5, "2500.00000"},  {10000.0f, 10, 5, "**********"},
       {200.0f, 10, 5, " 200.00000"},   {0.0321f, 10, 5, "    .03210"},
       {0.5f, 10, 5, "    .50000"},    {1.0f, 10, 5, "   1.00000"},
@@ -83,6 +86,7 @@ TEST(RenderReal, DocumentedRows) {
       {0.1f, 5, 4, ".1000"},          {0.03125f, 5, 4, ".0313"},
       {1.0f, 5, 4, "*****"},          {0.99996f, 5, 4, "*****"},
       {-0.05f, 5, 4, "*****"},        {0.0f, 5, 4, ".0000"},
+      // clang-format on
   };
   for (const auto& c : cases) check(c);
 }
@@ -134,6 +138,7 @@ TEST(RenderReal, ExactHalvesRoundUpAndNearHalvesFollowTheExpansion) {
 TEST(RenderReal, SignOfValuesThatComeOutZero) {
   const float one_e21 = 1e-21f;  // held as 9.9999997e-22, below 10^-21
   const RealCase cases[] = {
+      // clang-format off
       {-one_e21, 25, 20, "    .00000000000000000000"},
       {-next_up(one_e21), 25, 20, "   -.00000000000000000000"},
       {0.4f, 3, 0, " 0."},  {-0.4f, 3, 0, "-0."},   {0.04f, 3, 0, " 0."},
@@ -141,6 +146,7 @@ TEST(RenderReal, SignOfValuesThatComeOutZero) {
       {0.6f, 3, 0, " 1."},  {12.5f, 4, 0, " 13."},
       {0.00001f, 10, 5, "    .00001"},
       {-0.000005f, 10, 5, "   -.00000"},
+      // clang-format on
   };
   for (const auto& c : cases) check(c);
 }
