@@ -16,7 +16,8 @@ namespace pvt::fuzz {
 }
 
 inline void check_read_error(const Fatal& e) {
-  if (e.statement() != Statement::kRead || e.unit() != "CON") broken("a reply failed with a report that is not READ(CON)");
+  if (e.statement() != Statement::kRead || e.unit() != "CON")
+    broken("a reply failed with a report that is not READ(CON)");
   switch (e.code()) {
     case ErrorCode::kEndOfFile:
     case ErrorCode::kInvalidInteger:
@@ -30,10 +31,8 @@ inline void check_read_error(const Fatal& e) {
     case ErrorCode::kRealIndefinite:
     case ErrorCode::kRealOverflow:
     case ErrorCode::kTerminalOverflow:
-    case ErrorCode::kReadRefused:
-      return;
-    default:
-      broken("a reply failed with an error code that no reply can give");
+    case ErrorCode::kReadRefused: return;
+    default: broken("a reply failed with an error code that no reply can give");
   }
 }
 

@@ -72,7 +72,8 @@ class Writer {
   std::string real_text(const Field& f, int line_number) {
     const std::string field = field_text(f);
     const std::optional<std::string> r = real_reply(field, f.width, f.item->decimals);
-    if (!r) refuse(line_number, f.column, "no reply reads back as " + std::string(f.name) + "'s field '" + field + "'");
+    if (!r)
+      refuse(line_number, f.column, "no reply reads back as " + std::string(f.name) + "'s field '" + field + "'");
     return *r;
   }
   void real(const Card& c, const char* name) { line(real_text(*c.field(name), c.line)); }
@@ -238,9 +239,11 @@ void Writer::run(std::string_view name) {
 void check_name(std::string_view name) {
   if (name.empty() || name.find_first_not_of(' ') == std::string_view::npos)
     refuse(0, 0, "the file name is blank: pvtdeck would take it from its command line instead");
-  if (name.front() == ' ' || name.back() == ' ') refuse(0, 0, "the file name '" + std::string(name) + "' has leading or trailing blanks");
+  if (name.front() == ' ' || name.back() == ' ')
+    refuse(0, 0, "the file name '" + std::string(name) + "' has leading or trailing blanks");
   if (name.size() > 20)
-    refuse(0, 0, "the file name '" + std::string(name) + "' is longer than the 20 columns pvtdeck reads (use --name)");
+    refuse(0, 0,
+           "the file name '" + std::string(name) + "' is longer than the 20 columns pvtdeck reads (use --name)");
   if (is_device_name(name))
     refuse(0, 0, "pvtdeck takes the file name '" + std::string(name) + "' for a device (use --name)");
 }
@@ -260,10 +263,11 @@ void find_differences(const Analysis& a, std::vector<Diagnostic>& out) {
     if (lf++ == 0) first = l.number;
   }
   if (lf > 0)
-    out.push_back(Diagnostic{Severity::kNote, first, 1,
-                             "pvtdeck will end " + (lf == 1 ? std::string("this line") : std::to_string(lf) + " lines, from this one,") +
-                                 " with CR LF",
-                             false});
+    out.push_back(Diagnostic{
+        Severity::kNote, first, 1,
+        "pvtdeck will end " +
+            (lf == 1 ? std::string("this line") : std::to_string(lf) + " lines, from this one,") + " with CR LF",
+        false});
   if (a.lines.end_mark)
     out.push_back(Diagnostic{Severity::kNote, static_cast<int>(a.lines.lines.size()) + 1, 1,
                              "pvtdeck will not write the Ctrl-Z end-of-file mark", false});

@@ -98,7 +98,8 @@ int answers(const Analysis& a, const std::string& shown, const std::string& name
   std::cout.flush();
   for (const Diagnostic& d : out.differences) print_located(std::cerr, shown, d);
   if (!out.differences.empty()) {
-    std::cerr << "deckcheck: " << shown << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
+    std::cerr << "deckcheck: " << shown
+              << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
     return 1;
   }
   return std::cout.good() ? 0 : 2;

@@ -37,8 +37,8 @@ struct Case {
 // whose header is `second_header`.
 Cards two_feeds(const char* second_header) {
   Cards cards = with(equilibrium(), 0, "   3   1   0   2   0   0   2");
-  for (std::string c : {std::string(second_header), std::string("   1   2"), pad("NO FRACTION", 64), std::string("   0"),
-                        std::string("   0")})
+  for (std::string c : {std::string(second_header), std::string("   1   2"), pad("NO FRACTION", 64),
+                        std::string("   0"), std::string("   0")})
     cards.push_back(c);
   return cards;
 }

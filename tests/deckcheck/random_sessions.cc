@@ -116,8 +116,7 @@ void Session::integer(int v) {
     case 3:
       s = (s + "    ").substr(0, 4) + " 77";  // the rest of the line is not read
       break;
-    default:
-      break;
+    default: break;
   }
   line(s);
 }
@@ -161,13 +160,17 @@ void Session::section(int ipr) {
 void Session::feed(bool pre) {
   const int mix = pre ? between(1, 3) : usual(0, 6, {-1, 9, 17, 25});
   int mhyp = mix > 0 ? between(0, std::min(mix, 4)) : between(-1, 2);
-  if (pre) mhyp = 1;
-  else if (chance(0.1)) mhyp = mix + 1;
-  else if (chance(0.1)) mhyp = -1;
-  else if (chance(0.1)) mhyp = mix;
+  if (pre)
+    mhyp = 1;
+  else if (chance(0.1))
+    mhyp = mix + 1;
+  else if (chance(0.1))
+    mhyp = -1;
+  else if (chance(0.1))
+    mhyp = mix;
   integer(mix);
   integer(mhyp);
-  integer(usual(0, 1, {2, -1}));  // NOUT
+  integer(usual(0, 1, {2, -1}));                 // NOUT
   if (mhyp != 0) integer(usual(0, 2, {5, -1}));  // ICORR
   const int ipr = pre ? 0 : usual(0, 3, {4, 99, -1});
   integer(ipr);

@@ -77,7 +77,7 @@ TEST(RealReply, ReadsBackForFloatsOfEveryCardField) {
 TEST(ReplyValue, ReadsAsTheF10_5Reply) {
   EXPECT_EQ(reply_value("25"), 0.00025f);  // implied decimals
   EXPECT_EQ(reply_value("25."), 25.0f);
-  EXPECT_EQ(reply_value("1,5"), 0.00001f);  // the comma ends the field
+  EXPECT_EQ(reply_value("1,5"), 0.00001f);      // the comma ends the field
   EXPECT_EQ(reply_value("        2.5"), 2.0f);  // the 5 is in column 11
   EXPECT_EQ(reply_value("1E"), std::nullopt);
 }

@@ -22,9 +22,7 @@ std::string items(const Format& f) {
       case ItemKind::kBlanks: out += std::to_string(it.width) + 'X'; break;
       case ItemKind::kText: out += 'A' + std::to_string(it.width); break;
       case ItemKind::kInt: out += 'I' + std::to_string(it.width); break;
-      case ItemKind::kReal:
-        out += 'F' + std::to_string(it.width) + '.' + std::to_string(it.decimals);
-        break;
+      case ItemKind::kReal: out += 'F' + std::to_string(it.width) + '.' + std::to_string(it.decimals); break;
     }
   }
   return out;

@@ -261,8 +261,7 @@ TEST(ParseReal, ExactMidpointsBetweenNeighbours) {
 // glibc's strtof rounds correctly; it is the reference here, not the code.
 TEST(ParseReal, MatchesStrtofOnRandomDecimals) {
   std::mt19937 rng(1234567);
-  std::uniform_int_distribution<int> length(1, 30), digit(0, 9), exponent(-70, 50), decimals(0, 20),
-      coin(0, 3);
+  std::uniform_int_distribution<int> length(1, 30), digit(0, 9), exponent(-70, 50), decimals(0, 20), coin(0, 3);
   int failures = 0;
   for (int i = 0; i < 200000 && failures < 10; ++i) {
     std::string digits;
@@ -284,8 +283,7 @@ TEST(ParseReal, MatchesStrtofOnRandomDecimals) {
       field += "EeDd"[coin(rng)];
       field += std::to_string(exp);
     }
-    const std::string oracle =
-        (field[0] == '-' ? "-" : "") + digits + "e" + std::to_string(exp - scale);
+    const std::string oracle = (field[0] == '-' ? "-" : "") + digits + "e" + std::to_string(exp - scale);
     const float want = std::strtof(oracle.c_str(), nullptr);
 
     float got = 0.0f;
