@@ -56,7 +56,9 @@ class Writer {
   std::string of(std::string_view name, const std::string& more = "") const {
     return std::string(name) + ", feed " + std::to_string(feed_) + more;
   }
-  static std::string number(const char* what, long n) { return std::string(", ") + what + ' ' + std::to_string(n); }
+  static std::string number(const char* what, long n) {
+    return std::string(", ") + what + ' ' + std::to_string(n);
+  }
   static std::string with_name(std::string label, std::string_view name) {
     if (!name.empty()) label.append(": ").append(name);
     return label;
@@ -156,7 +158,8 @@ void Writer::list(CardKind kind, const char* name, std::int32_t n, const std::st
 void Writer::fractions(const Feed& f) {
   std::vector<const Card*> cards;
   while (at(CardKind::kFraction)) cards.push_back(&expect(CardKind::kFraction));
-  for (std::size_t k = 0; k < cards.size(); ++k) text(*cards[k], "TITLE", number("fraction", static_cast<long>(k + 1)));
+  for (std::size_t k = 0; k < cards.size(); ++k)
+    text(*cards[k], "TITLE", number("fraction", static_cast<long>(k + 1)));
   if (cards.empty()) {  // MHYP negative: one common AK is read and given to no fraction
     line("1", of("AK option") + ": the same AK for all fractions");
     line("0.0", of("AK of every fraction") + " (there is none)");

@@ -64,7 +64,8 @@ std::string values(const Card& card) {
     s.append(first.name).append("(").append(std::to_string(first.index));
     if (card.fields.size() > 1) s.append("-").append(std::to_string(card.fields.back().index));
     s += ")=";
-    for (std::size_t i = 0; i < card.fields.size(); ++i) s.append(i > 0 ? " " : "").append(shown(card.kind, card.fields[i]));
+    for (std::size_t i = 0; i < card.fields.size(); ++i)
+      s.append(i > 0 ? " " : "").append(shown(card.kind, card.fields[i]));
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i)
       s.append(i > 0 ? " " : "").append(card.fields[i].name).append("=").append(shown(card.kind, card.fields[i]));
