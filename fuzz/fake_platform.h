@@ -16,7 +16,7 @@ namespace pvt::fake {
 struct FileState {
   std::string name;
   std::size_t size = 0;
-  std::string tail;    // the last two bytes written
+  std::string tail;  // the last two bytes written
   bool open = false;
   bool failed = false;  // a write or the cut was refused
 };

@@ -56,7 +56,9 @@ class Writer {
   std::string of(std::string_view name, const std::string& more = "") const {
     return std::string(name) + ", feed " + std::to_string(feed_) + more;
   }
-  static std::string number(const char* what, long n) { return std::string(", ") + what + ' ' + std::to_string(n); }
+  static std::string number(const char* what, long n) {
+    return std::string(", ") + what + ' ' + std::to_string(n);
+  }
   static std::string with_name(std::string label, std::string_view name) {
     if (!name.empty()) label.append(": ").append(name);
     return label;
@@ -87,7 +89,8 @@ class Writer {
   std::string real_text(const Field& f, int line_number) {
     const std::string field = field_text(f);
     const std::optional<std::string> r = real_reply(field, f.width, f.item->decimals);
-    if (!r) refuse(line_number, f.column, "no reply reads back as " + std::string(f.name) + "'s field '" + field + "'");
+    if (!r)
+      refuse(line_number, f.column, "no reply reads back as " + std::string(f.name) + "'s field '" + field + "'");
     return *r;
   }
   void real(const Card& c, const char* name, const std::string& more = "") {
@@ -155,7 +158,8 @@ void Writer::list(CardKind kind, const char* name, std::int32_t n, const std::st
 void Writer::fractions(const Feed& f) {
   std::vector<const Card*> cards;
   while (at(CardKind::kFraction)) cards.push_back(&expect(CardKind::kFraction));
-  for (std::size_t k = 0; k < cards.size(); ++k) text(*cards[k], "TITLE", number("fraction", static_cast<long>(k + 1)));
+  for (std::size_t k = 0; k < cards.size(); ++k)
+    text(*cards[k], "TITLE", number("fraction", static_cast<long>(k + 1)));
   if (cards.empty()) {  // MHYP negative: one common AK is read and given to no fraction
     line("1", of("AK option") + ": the same AK for all fractions");
     line("0.0", of("AK of every fraction") + " (there is none)");
@@ -277,9 +281,11 @@ void Writer::run(std::string_view name) {
 void check_name(std::string_view name) {
   if (name.empty() || name.find_first_not_of(' ') == std::string_view::npos)
     refuse(0, 0, "the file name is blank: pvtdeck would take it from its command line instead");
-  if (name.front() == ' ' || name.back() == ' ') refuse(0, 0, "the file name '" + std::string(name) + "' has leading or trailing blanks");
+  if (name.front() == ' ' || name.back() == ' ')
+    refuse(0, 0, "the file name '" + std::string(name) + "' has leading or trailing blanks");
   if (name.size() > 20)
-    refuse(0, 0, "the file name '" + std::string(name) + "' is longer than the 20 columns pvtdeck reads (use --name)");
+    refuse(0, 0,
+           "the file name '" + std::string(name) + "' is longer than the 20 columns pvtdeck reads (use --name)");
   if (is_device_name(name))
     refuse(0, 0, "pvtdeck takes the file name '" + std::string(name) + "' for a device (use --name)");
 }
@@ -299,10 +305,11 @@ void find_differences(const Analysis& a, std::vector<Diagnostic>& out) {
     if (lf++ == 0) first = l.number;
   }
   if (lf > 0)
-    out.push_back(Diagnostic{Severity::kNote, first, 1,
-                             "pvtdeck will end " + (lf == 1 ? std::string("this line") : std::to_string(lf) + " lines, from this one,") +
-                                 " with CR LF",
-                             false});
+    out.push_back(Diagnostic{
+        Severity::kNote, first, 1,
+        "pvtdeck will end " +
+            (lf == 1 ? std::string("this line") : std::to_string(lf) + " lines, from this one,") + " with CR LF",
+        false});
   if (a.lines.end_mark)
     out.push_back(Diagnostic{Severity::kNote, static_cast<int>(a.lines.lines.size()) + 1, 1,
                              "pvtdeck will not write the Ctrl-Z end-of-file mark", false});

@@ -56,8 +56,8 @@ struct FeedData {
 
 std::vector<Series> operation_series() {
   std::vector<Series> out;
-  const Marker markers[] = {Marker::kDot, Marker::kSquare, Marker::kTriangle, Marker::kDiamond, Marker::kCross,
-                            Marker::kPlus};
+  const Marker markers[] = {Marker::kDot,     Marker::kSquare, Marker::kTriangle,
+                            Marker::kDiamond, Marker::kCross,  Marker::kPlus};
   for (int k = 1; k <= 6; ++k) {
     Series s;
     s.name = std::to_string(k) + ' ' + std::string(code_name(CodeTable::kOperation, k));
@@ -86,8 +86,12 @@ std::string section_chart(const FeedData& f) {
     Series flashes{"PSIG: the level's flash", f.psig, Marker::kSquare, false, false, {}};
     plot.series = {std::move(levels), std::move(flashes)};
     if (f.pres) {
-      Series pres{"PRES: measured reservoir pressure", {{0, *f.pres}, {std::max(1, f.levels) * 1.0, *f.pres}},
-                  Marker::kNone, true, true, {}};
+      Series pres{"PRES: measured reservoir pressure",
+                  {{0, *f.pres}, {std::max(1, f.levels) * 1.0, *f.pres}},
+                  Marker::kNone,
+                  true,
+                  true,
+                  {}};
       plot.series.push_back(std::move(pres));
     }
   } else if (f.ipr == 3) {
@@ -113,8 +117,8 @@ std::string stream_chart(const FeedData& f, std::size_t k) {
   bars.values = s.values;
   for (std::size_t i = 0; i < s.values.size(); ++i)
     bars.names.push_back(i < f.components.size() ? f.components[i] : "component " + std::to_string(i + 1));
-  return bars_svg(bars, "data-feed=\"" + std::to_string(f.number) + "\" data-stream=\"" + std::to_string(k + 1) +
-                            "\"");
+  return bars_svg(bars,
+                  "data-feed=\"" + std::to_string(f.number) + "\" data-stream=\"" + std::to_string(k + 1) + "\"");
 }
 
 }  // namespace
@@ -151,9 +155,7 @@ void HtmlReport::State::chart_values(const Card& c) {
         f->components.push_back(!name.empty() ? std::string(name) : "NUMB=" + (n.ok() ? shown_number(n) : "?"));
       }
       break;
-    case CardKind::kFraction:
-      f->components.push_back(known(0) ? trimmed_text(c.fields[0]) : "fraction");
-      break;
+    case CardKind::kFraction: f->components.push_back(known(0) ? trimmed_text(c.fields[0]) : "fraction"); break;
     case CardKind::kTitle: {
       std::string text;
       for (const Field& piece : c.fields) text += piece.padded();
@@ -197,8 +199,7 @@ void HtmlReport::State::chart_values(const Card& c) {
         f->phases.push_back(c.kind == CardKind::kFlash && known(2) ? trimmed_text(c.fields[2]) : "");
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -109,7 +109,8 @@ int answers(const Analysis& a, const std::string& shown, const std::string& name
   std::cout.flush();
   for (const Diagnostic& d : out.differences) print_located(std::cerr, shown, d);
   if (!out.differences.empty()) {
-    std::cerr << "deckcheck: " << shown << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
+    std::cerr << "deckcheck: " << shown
+              << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
     return 1;
   }
   return std::cout.good() ? 0 : 2;
@@ -180,7 +181,8 @@ int main(int argc, char** argv) {
       } else {
         html_page = arg.substr(7);
       }
-      if (html_page.empty()) return usage_error("--html needs the name of the page to write (- for standard output)");
+      if (html_page.empty())
+        return usage_error("--html needs the name of the page to write (- for standard output)");
       want_html = true;
     } else if (options && arg == "--json") {
       want_json = true;

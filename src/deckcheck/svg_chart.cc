@@ -97,20 +97,11 @@ void append_marker(std::string& d, Marker m, double x, double y) {
     case Marker::kSquare:
       d += "M" + at + "h0";  // a zero-length stroke with a round or square cap
       break;
-    case Marker::kTriangle:
-      d += "M" + number(x) + " " + number(y - 5) + "l4.5 8h-9z";
-      break;
-    case Marker::kDiamond:
-      d += "M" + number(x) + " " + number(y - 5) + "l4.5 5l-4.5 5l-4.5 -5z";
-      break;
-    case Marker::kCross:
-      d += "M" + number(x - 4) + " " + number(y - 4) + "l8 8m0 -8l-8 8";
-      break;
-    case Marker::kPlus:
-      d += "M" + number(x - 5) + " " + number(y) + "h10m-5 -5v10";
-      break;
-    case Marker::kNone:
-      break;
+    case Marker::kTriangle: d += "M" + number(x) + " " + number(y - 5) + "l4.5 8h-9z"; break;
+    case Marker::kDiamond: d += "M" + number(x) + " " + number(y - 5) + "l4.5 5l-4.5 5l-4.5 -5z"; break;
+    case Marker::kCross: d += "M" + number(x - 4) + " " + number(y - 4) + "l8 8m0 -8l-8 8"; break;
+    case Marker::kPlus: d += "M" + number(x - 5) + " " + number(y) + "h10m-5 -5v10"; break;
+    case Marker::kNone: break;
   }
 }
 

@@ -39,7 +39,7 @@ struct Bars {
   std::string title;
   std::string y_axis;
   std::vector<std::string> names;  // one per bar; shown up to 60 bars
-  std::vector<double> values;  // NaN: not known, no bar
+  std::vector<double> values;      // NaN: not known, no bar
 };
 
 // The <svg> element of a chart, with class "chart" and the given extra

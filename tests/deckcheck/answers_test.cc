@@ -37,6 +37,7 @@ std::string joined(std::initializer_list<const char*> replies) {
 // The replies in the order the dialogue asks them (not the order of the
 // values on the cards): the waits, the menu, the name, NFEED, the feed.
 TEST(Answers, FollowTheDialogueQuestionByQuestion) {
+  // clang-format off
   EXPECT_EQ(answers_for(deck(equilibrium())).text,
             joined({"", "", "1", "DECK.DAT", "1",
                     "3", "1", "0", "0", "0",  // MIX MHYP NOUT ICORR IPR
@@ -53,6 +54,7 @@ TEST(Answers, FollowTheDialogueQuestionByQuestion) {
   EXPECT_EQ(answers_for(deck(flash())).text,
             joined({"", "", "1", "DECK.DAT", "1", "1", "0", "0", "3", "14", "FLASH", "0", "2", "3000.0", "200.0",
                     "1000.0", "100.0", "L", "4"}));
+  // clang-format on
   EXPECT_EQ(answers_for(std::string()).text, joined({"", "", "1", "DECK.DAT", "0", "4"}));
 }
 
@@ -148,7 +150,9 @@ TEST(Answers, CardsPvtdeckWritesOtherwiseAreListed) {
   EXPECT_TRUE(answers_for(deck(equilibrium())).differences.empty());
 }
 
-std::size_t line_count(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t line_count(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // Beside each reply, the question it answers; the answers themselves as
 // without it.
@@ -210,9 +214,9 @@ TEST(Answers, EveryLineHasItsQuestion) {
   per_fraction = plus(per_fraction, 3, pad("C8", 77) + " .0");
   Cards empty = with(with(equilibrium(), 0, "   1   1   0   1   0   0   2"), 1, "");
   empty = with(empty, 7, "  60.00000");
-  for (const std::string& d : {deck(per_fraction), deck(empty), deck(with(flash(), 0, "   1   0   0   1   2   3   2")),
-                               deck(plus(with(equilibrium(), 2, pad("C7", 77) + "1.0"), 3, ".0500.0000.1000")),
-                               std::string()}) {
+  for (const std::string& d :
+       {deck(per_fraction), deck(empty), deck(with(flash(), 0, "   1   0   0   1   2   3   2")),
+        deck(plus(with(equilibrium(), 2, pad("C7", 77) + "1.0"), 3, ".0500.0000.1000")), std::string()}) {
     const Answers a = answers_for(d);
     ASSERT_FALSE(a.text.empty());
     EXPECT_EQ(a.questions.size(), line_count(a.text));

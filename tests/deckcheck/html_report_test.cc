@@ -70,14 +70,17 @@ TEST(HtmlReport, ASectionAndAChartPerFeedAndABarChartPerStream) {
     return c;
   };
   Cards three = of_three(equilibrium());
-  for (const Cards& more : {of_three(depletion()), of_three(flash())}) three.insert(three.end(), more.begin(), more.end());
+  for (const Cards& more : {of_three(depletion()), of_three(flash())})
+    three.insert(three.end(), more.begin(), more.end());
   const std::string page = page_of(deck(three));
   EXPECT_NE(page.find("3 feed blocks: no errors"), std::string::npos);
   for (const char* feed : {"1", "2", "3"}) {
-    EXPECT_NE(page.find(std::string("<section class=\"feed\" id=\"feed-") + feed + "\" data-feed=\"" + feed + "\">"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find(std::string("<section class=\"feed\" id=\"feed-") + feed + "\" data-feed=\"" + feed + "\">"),
+        std::string::npos)
         << feed;
-    EXPECT_NE(page.find(std::string("class=\"chart\" data-feed=\"") + feed + "\" width"), std::string::npos) << feed;
+    EXPECT_NE(page.find(std::string("class=\"chart\" data-feed=\"") + feed + "\" width"), std::string::npos)
+        << feed;
   }
   EXPECT_NE(page.find("Feed 1: conditions by operation"), std::string::npos);
   EXPECT_NE(page.find("Feed 2: depletion schedule"), std::string::npos);
@@ -98,14 +101,15 @@ TEST(HtmlReport, OnePathPerSeriesHoweverManyPoints) {
   const std::size_t start = page.find("data-feed=\"1\" width"), end = page.find("</svg>", start);
   const std::string chart = page.substr(start, end - start);
   EXPECT_EQ(count(chart, "class=\"series\""), 2u);  // IPROCS 1 and 3
-  EXPECT_EQ(count(chart, "<path"), 1u + 2u + 2u);  // grid, legend markers, the two series
+  EXPECT_EQ(count(chart, "<path"), 1u + 2u + 2u);   // grid, legend markers, the two series
   EXPECT_LT(chart.size(), 40000u);
 }
 
 TEST(HtmlReport, ListingAndDiagnosticsLinkToTheirLines) {
   const std::string page = page_of(deck(with(equilibrium(), 0, "   3   1   2   1   0   0   2")) + "X\r\n");
-  EXPECT_NE(page.find("<tr id=\"L1\"><td class=\"n\">1</td><td class=\"k\">feed header</td><td>MIX=3 MHYP=1 NOUT=2"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("<tr id=\"L1\"><td class=\"n\">1</td><td class=\"k\">feed header</td><td>MIX=3 MHYP=1 NOUT=2"),
+      std::string::npos);
   EXPECT_NE(page.find("<li class=\"warning\"><a href=\"#L1\">line 1</a>, column 9: warning: NOUT=2 is not one"),
             std::string::npos);
   EXPECT_NE(page.find("<tr class=\"warning\"><td></td><td colspan=\"2\">warning: column 9: NOUT=2"),

@@ -147,23 +147,26 @@ TEST(JsonListing, EveryLineAndFieldAsTheReaderSawIt) {
 // the reader takes it for.
 TEST(JsonListing, ASmallDeckExactly) {
   Analysis a;
-  analyse(deck({"   1   0   0   1   0   0   2", "  14", pad("T", 64), "   0", "   1", "   -.00000 -40.00000   99"}), a);
+  analyse(
+      deck({"   1   0   0   1   0   0   2", "  14", pad("T", 64), "   0", "   1", "   -.00000 -40.00000   99"}),
+      a);
   std::ostringstream out;
   write_json_listing(out, "D", a);
-  EXPECT_EQ(out.str(),
-            "{\"file\": \"D\",\n\"cards\": [\n"
-            "{\"line\": 1, \"kind\": \"feed header\", \"feed\": 1, \"values\": {\"MIX\": 1, \"MHYP\": 0, \"NOUT\": 0, "
-            "\"NFEED\": 1, \"ICORR\": 0, \"IPR\": 0, \"ISHORT\": 2}},\n"
-            "{\"line\": 2, \"kind\": \"components\", \"feed\": 1, \"first\": 1, \"values\": {\"NUMB\": [14]}},\n"
-            "{\"line\": 3, \"kind\": \"title\", \"feed\": 1, \"values\": {\"REFER\": \"T\"}},\n"
-            "{\"line\": 4, \"kind\": \"stream count\", \"feed\": 1, \"values\": {\"NSTREAM\": 0}},\n"
-            "{\"line\": 5, \"kind\": \"conditions\", \"feed\": 1, \"values\": {\"NPT\": 1}},\n"
-            "{\"line\": 6, \"kind\": \"condition\", \"feed\": 1, \"values\": {\"PSI\": -2e-06, \"TFAR\": -40, "
-            "\"IPROCS\": 99}}\n],\n"
-            "\"diagnostics\": [\n"
-            "{\"line\": 6, \"column\": 21, \"severity\": \"warning\", \"message\": \"IPROCS=99 is not one of the "
-            "choices the screen offers (1 to 6)\"}\n],\n"
-            "\"feeds\": 1,\n\"status\": \"warnings\"}\n");
+  EXPECT_EQ(
+      out.str(),
+      "{\"file\": \"D\",\n\"cards\": [\n"
+      "{\"line\": 1, \"kind\": \"feed header\", \"feed\": 1, \"values\": {\"MIX\": 1, \"MHYP\": 0, \"NOUT\": 0, "
+      "\"NFEED\": 1, \"ICORR\": 0, \"IPR\": 0, \"ISHORT\": 2}},\n"
+      "{\"line\": 2, \"kind\": \"components\", \"feed\": 1, \"first\": 1, \"values\": {\"NUMB\": [14]}},\n"
+      "{\"line\": 3, \"kind\": \"title\", \"feed\": 1, \"values\": {\"REFER\": \"T\"}},\n"
+      "{\"line\": 4, \"kind\": \"stream count\", \"feed\": 1, \"values\": {\"NSTREAM\": 0}},\n"
+      "{\"line\": 5, \"kind\": \"conditions\", \"feed\": 1, \"values\": {\"NPT\": 1}},\n"
+      "{\"line\": 6, \"kind\": \"condition\", \"feed\": 1, \"values\": {\"PSI\": -2e-06, \"TFAR\": -40, "
+      "\"IPROCS\": 99}}\n],\n"
+      "\"diagnostics\": [\n"
+      "{\"line\": 6, \"column\": 21, \"severity\": \"warning\", \"message\": \"IPROCS=99 is not one of the "
+      "choices the screen offers (1 to 6)\"}\n],\n"
+      "\"feeds\": 1,\n\"status\": \"warnings\"}\n");
 }
 
 TEST(JsonListing, StringsAreEscapedAndBytesKept) {
@@ -179,8 +182,12 @@ TEST(JsonListing, StringsAreEscapedAndBytesKept) {
 }
 
 TEST(JsonListing, RealsAsTheShortestDigitsOfTheFloat) {
-  for (auto [v, text] : {std::pair{1000.0f, "1000"}, {0.1f, "0.1"}, {-0.00002f, "-2e-05"}, {9999.99f, "9999.99"},
-                         {1e10f, "1e+10"}, {0.0321f, "0.0321"}}) {
+  for (auto [v, text] : {std::pair{1000.0f, "1000"},
+                         {0.1f, "0.1"},
+                         {-0.00002f, "-2e-05"},
+                         {9999.99f, "9999.99"},
+                         {1e10f, "1e+10"},
+                         {0.0321f, "0.0321"}}) {
     std::string s;
     append_json_real(s, v);
     EXPECT_EQ(s, text);

@@ -94,7 +94,9 @@ class Reader {
       if (p_ >= s_.size()) fail("unterminated escape");
       const char e = s_[p_++];
       switch (e) {
-        case '"': case '\\': case '/': out += e; break;
+        case '"':
+        case '\\':
+        case '/': out += e; break;
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
