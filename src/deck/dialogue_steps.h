@@ -29,6 +29,7 @@
 namespace pvt::dialogue {
 
 // The values the steps read, write and test (Values holds them).
+// clang-format off
 enum class Var : std::uint8_t {
   kNone,
   kNfeed, kMix, kMhyp, kNout, kIcorr, kIpr, kIshort,
@@ -37,32 +38,58 @@ enum class Var : std::uint8_t {
   kNpt, kIprocs, kPsi, kTfar,
   kNpr, kPres, kTres, kIbegin, kNcalc, kPrun, kPsig, kFlashTfar, kIphase,
 };
+// clang-format on
 
 // The name a value has on the screens and in the card table ("TFAR" for
 // both temperatures of a depletion level).
 constexpr std::string_view var_name(Var v) {
   constexpr std::string_view kNames[] = {
-      "",     "NFEED",  "MIX",     "MHYP", "NOUT", "ICORR",  "IPR",  "ISHORT", "NUMB",  "TITLE",  "AK option",
-      "AK",   "AK",     "FK",      "REFER", "NSTREAM", "HADING", "RATE", "FEED", "NPT",  "IPROCS", "PSI",
-      "TFAR", "NPR",    "PRES",    "TRES", "IBEGIN", "NCALC",  "PRUN", "PSIG",   "TFAR",  "IPHASE",
+      "",     "NFEED", "MIX",  "MHYP",  "NOUT",    "ICORR",  "IPR",  "ISHORT", "NUMB", "TITLE",  "AK option",
+      "AK",   "AK",    "FK",   "REFER", "NSTREAM", "HADING", "RATE", "FEED",   "NPT",  "IPROCS", "PSI",
+      "TFAR", "NPR",   "PRES", "TRES",  "IBEGIN",  "NCALC",  "PRUN", "PSIG",   "TFAR", "IPHASE",
   };
   return kNames[static_cast<std::size_t>(v)];
 }
 
 // The card kinds, in the order of the card table.
 enum class CardKind : std::uint8_t {
-  kFeedHeader, kComponents, kFraction, kFk, kTitle, kStreamCount, kStreamTitle, kStreamRate,
-  kStreamComposition, kConditionCount, kCondition, kReservoir, kDepletionLevel, kFlash, kFlashCount,
+  kFeedHeader,
+  kComponents,
+  kFraction,
+  kFk,
+  kTitle,
+  kStreamCount,
+  kStreamTitle,
+  kStreamRate,
+  kStreamComposition,
+  kConditionCount,
+  kCondition,
+  kReservoir,
+  kDepletionLevel,
+  kFlash,
+  kFlashCount,
   kInitialFlash,
 };
 inline constexpr std::size_t kCardKinds = 16;
 
 constexpr const Format& card_layout(CardKind kind) {
   constexpr const Format* kLayouts[] = {
-      &kFeedHeaderCard,     &kComponentCard,      &kFractionCard,      &kFkCard,
-      &kTitleCard,          &kStreamCountCard,    &kStreamTitleCard,   &kStreamRateCard,
-      &kStreamCompositionCard, &kConditionCountCard, &kConditionCard,  &kReservoirCard,
-      &kDepletionLevelCard, &kFlashCard,          &kFlashCountCard,    &kInitialFlashCard,
+      &kFeedHeaderCard,
+      &kComponentCard,
+      &kFractionCard,
+      &kFkCard,
+      &kTitleCard,
+      &kStreamCountCard,
+      &kStreamTitleCard,
+      &kStreamRateCard,
+      &kStreamCompositionCard,
+      &kConditionCountCard,
+      &kConditionCard,
+      &kReservoirCard,
+      &kDepletionLevelCard,
+      &kFlashCard,
+      &kFlashCountCard,
+      &kInitialFlashCard,
   };
   return *kLayouts[static_cast<std::size_t>(kind)];
 }
@@ -70,9 +97,22 @@ constexpr const Format& card_layout(CardKind kind) {
 // The card's name in the card table, without the word "card".
 constexpr std::string_view card_name(CardKind kind) {
   constexpr std::string_view kNames[] = {
-      "feed header", "component",   "fraction",  "FK",          "title",          "stream count",
-      "stream title", "stream rate", "stream composition", "condition count", "condition", "reservoir",
-      "depletion level", "flash",   "flash count", "initial flash",
+      "feed header",
+      "component",
+      "fraction",
+      "FK",
+      "title",
+      "stream count",
+      "stream title",
+      "stream rate",
+      "stream composition",
+      "condition count",
+      "condition",
+      "reservoir",
+      "depletion level",
+      "flash",
+      "flash count",
+      "initial flash",
   };
   return kNames[static_cast<std::size_t>(kind)];
 }
@@ -115,10 +155,10 @@ struct Step {
   std::uint8_t value_count = 0;
   Count count = Count::kNfeed;  // kAskList, kRepeat, kCard of a list
   Cond cond = Cond::kFractions;
-  std::int32_t set_to = 0;        // kSet
-  std::string_view label;         // kRepeat: what one pass is called
-  std::uint16_t match = 0;        // kWhen, kOtherwise, kRepeat: its kOtherwise or kEnd; kEnd: what it closes
-  bool closes_repeat = false;     // kEnd
+  std::int32_t set_to = 0;     // kSet
+  std::string_view label;      // kRepeat: what one pass is called
+  std::uint16_t match = 0;     // kWhen, kOtherwise, kRepeat: its kOtherwise or kEnd; kEnd: what it closes
+  bool closes_repeat = false;  // kEnd
 
   constexpr bool is_list_card() const { return op == Op::kCard && var != Var::kNone; }
 };
@@ -210,9 +250,7 @@ constexpr std::array<Step, N> linked(std::array<Step, N> steps) {
       case Op::kRepeat:
         if (++repeats > kMaxRepeats) throw std::logic_error("repeats nested too deep");
         [[fallthrough]];
-      case Op::kWhen:
-        open[depth++] = static_cast<std::uint16_t>(i);
-        break;
+      case Op::kWhen: open[depth++] = static_cast<std::uint16_t>(i); break;
       case Op::kOtherwise:
         if (depth == 0 || steps[open[depth - 1]].op != Op::kWhen) throw std::logic_error("otherwise without when");
         steps[open[depth - 1]].match = static_cast<std::uint16_t>(i);
@@ -227,8 +265,7 @@ constexpr std::array<Step, N> linked(std::array<Step, N> steps) {
         repeats -= s.closes_repeat ? 1 : 0;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   if (depth != 0) throw std::logic_error("when or repeat without end");
@@ -236,6 +273,7 @@ constexpr std::array<Step, N> linked(std::array<Step, N> steps) {
 }
 
 // The create pass after the input file is connected: NFEED, then every feed.
+// clang-format off
 inline constexpr auto kCreatePass = linked(std::to_array<Step>({
     ask(kNfeedQuestion, kReplyI4, Var::kNfeed),
     repeat(Count::kNfeed, "feed"),
@@ -308,7 +346,7 @@ inline constexpr auto kCreatePass = linked(std::to_array<Step>({
           ask(kInitialPrunQuestion, kReplyF10_5, Var::kPrun),
           ask(kInitialTfarQuestion, kReplyF10_5, Var::kTfar),
           card(CardKind::kInitialFlash, {Var::kPrun, Var::kTfar}),
-          repeat(Count::kLaterStages, "stage"),
+          repeat(Count::kLaterStages, "later stage"),
             ask(kPsigQuestion, kReplyF10_5, Var::kPsig),
             ask(kFlashTfarQuestion, kReplyF10_5, Var::kTfar),
             ask(kIphaseQuestion, kReplyA1, Var::kIphase),
@@ -328,6 +366,7 @@ inline constexpr auto kCreatePass = linked(std::to_array<Step>({
       end(),
     end(),
 }));
+// clang-format on
 
 inline constexpr std::span<const Step> create_pass() { return kCreatePass; }
 

@@ -86,8 +86,7 @@ const Step* StepWalk::next(const Owner& owner) {
         }
         ++pc_;
         break;
-      default:
-        return &s;
+      default: return &s;
     }
   }
   return nullptr;

@@ -23,9 +23,11 @@ class Collect : public DeckOutput {
     for (Field& f : copy.fields) f.text = rebase(f.text);
     for (Field& f : copy.characteristics) f.text = rebase(f.text);
     for (const Diagnostic& d : found) a_.diagnostics.add(d);
+    a_.found.emplace_back(found.begin(), found.end());
   }
   void end(std::span<const Diagnostic> found, const Summary& summary) override {
     for (const Diagnostic& d : found) a_.diagnostics.add(d);
+    a_.found_at_end.assign(found.begin(), found.end());
     a_.summary = summary;
   }
 
@@ -35,8 +37,7 @@ class Collect : public DeckOutput {
 
 }  // namespace
 
-Analysis analyse(std::string_view deck) {
-  Analysis a;
+void analyse(std::string_view deck, Analysis& a) {
   Collect collect(a);
   StringSource bytes(deck);
   LineSource lines(bytes);
@@ -45,7 +46,11 @@ Analysis analyse(std::string_view deck) {
   for (const auto& c : checks) check_list.push_back(c.get());
   DeckOutput* outputs[] = {&collect};
   read_deck(lines, check_list, outputs);
-  return a;
+}
+
+void replay(const Analysis& a, DeckOutput& out) {
+  for (std::size_t i = 0; i < a.cards.size(); ++i) out.card(a.cards[i], a.found[i]);
+  out.end(a.found_at_end, a.summary);
 }
 
 }  // namespace pvt::deckcheck

@@ -17,13 +17,22 @@ namespace pvt::deckcheck {
 
 struct Analysis {
   std::vector<Card> cards;
-  Diagnostics diagnostics;
+  std::vector<std::vector<Diagnostic>> found;  // what came with each card
+  std::vector<Diagnostic> found_at_end;
+  Diagnostics diagnostics;  // all of them, in the order they came
   Summary summary;
   std::deque<std::string> texts;  // the lines the cards point into
+
+  Analysis() = default;
+  Analysis(const Analysis&) = delete;
+  Analysis& operator=(const Analysis&) = delete;
 };
 
 // Reads `deck` with the standard checks.
-Analysis analyse(std::string_view deck);
+void analyse(std::string_view deck, Analysis& out);
+
+// Hands an analysed deck to an output as its reading did.
+void replay(const Analysis& a, DeckOutput& out);
 
 }  // namespace pvt::deckcheck
 

@@ -1,6 +1,7 @@
 #include "deckcheck/answers.h"
 
 #include "deckcheck/checks.h"
+#include "deckcheck/code_names.h"
 #include "deckcheck/lines.h"
 #include "deckcheck/reading.h"
 #include "textio/input_file.h"
@@ -20,7 +21,7 @@ class StringSink : public Sink {
   std::string text;
 };
 
-Given given(const Card& card, const Field& f) {
+Given given(const Card& card, const Field& f, bool explain) {
   Given g;
   g.kind = f.item->kind;
   g.integer = f.integer;
@@ -31,6 +32,7 @@ Given given(const Card& card, const Field& f) {
   g.line = card.line;
   g.column = f.column;
   g.name = f.name;
+  if (explain) g.code = field_code_name(f);
   return g;
 }
 
@@ -40,7 +42,8 @@ std::string bad_name(std::string_view name) {
   if (name.find_first_not_of(' ') == std::string_view::npos)
     return "the file name is blank: pvtdeck would take it from its command line instead";
   if (name.front() == ' ' || name.back() == ' ') return "the file name '" + n + "' has leading or trailing blanks";
-  if (name.size() > 20) return "the file name '" + n + "' is longer than the 20 columns pvtdeck reads (use --name)";
+  if (name.size() > 20)
+    return "the file name '" + n + "' is longer than the 20 columns pvtdeck reads (use --name)";
   if (has_device_word(name)) return "pvtdeck takes the file name '" + n + "' for a device (use --name)";
   return {};
 }
@@ -49,10 +52,10 @@ std::string bad_name(std::string_view name) {
 // the deck's first feeds without fractions carry it. Its replies come from
 // the dialogue's steps like any others: one feed of one fraction, no
 // standard component, no stream, no condition.
-void pre_pass(std::int32_t icorr, ReplyWalk::Out& out) {
-  out.reply("1");
-  out.reply("NUL");
-  ReplyWalk walk;
+void pre_pass(std::int32_t icorr, ReplyWalk::Out& out, bool explain) {
+  out.reply("1", explain ? "main menu: create a file, pass into NUL" : "");
+  out.reply("NUL", explain ? "file name: the null device, no file, pass into NUL" : "");
+  ReplyWalk walk(explain, ", pass into NUL");
   auto integer = [&](Var v, std::int32_t value) {
     Given g;
     g.integer = value;
@@ -85,7 +88,8 @@ void AnswersWriter::Out::refuse(int line, int column, std::string why) {
   w_.refuse(Diagnostic{Severity::kError, line, column, std::move(why), true});
 }
 
-AnswersWriter::AnswersWriter(std::string_view name, AnswersSink& sink) : name_(name), sink_(sink) {
+AnswersWriter::AnswersWriter(std::string_view name, AnswersSink& sink, bool explain)
+    : name_(name), sink_(sink), explain_(explain), walk_(explain) {
   const std::string why = bad_name(name);
   if (!why.empty()) refuse(Diagnostic{Severity::kError, 0, 0, why, true});
 }
@@ -99,29 +103,28 @@ void AnswersWriter::refuse(const Diagnostic& why) {
 // the file name, once the first card (or the end of an empty deck) tells.
 void AnswersWriter::begin(const Card* first) {
   begun_ = true;
-  sink_.reply("");
-  sink_.reply("");
+  sink_.reply("", explain_ ? "Enter: the first start-up screen (PRESS RETURN)" : "");
+  sink_.reply("", explain_ ? "Enter: the second start-up screen (PRESS ENTER)" : "");
   if (first != nullptr && first->kind == CardKind::kFeedHeader) {
     // Feeds without fractions before the first feed with them carry the
     // ICORR of an earlier pass (the checks make sure they agree).
     const Field& mhyp = (*first)[field::FeedHeader::kMhyp];
     const Field& icorr = (*first)[field::FeedHeader::kIcorr];
-    if (mhyp.ok() && icorr.ok() && mhyp.integer == 0 && icorr.integer != 0) pre_pass(icorr.integer, out_);
+    if (mhyp.ok() && icorr.ok() && mhyp.integer == 0 && icorr.integer != 0)
+      pre_pass(icorr.integer, out_, explain_);
   }
-  sink_.reply("1");
-  sink_.reply(name_);
+  sink_.reply("1", explain_ ? "main menu: create a file" : "");
+  sink_.reply(name_, explain_ ? "file name" : "");
 }
 
 void AnswersWriter::give(const Card& card) {
   if (after_fraction_ && card.kind != CardKind::kFraction) walk_.fk_section(card.kind == CardKind::kFk);
   after_fraction_ = card.kind == CardKind::kFraction;
   switch (card.kind) {
-    case CardKind::kFeedHeader:
-      ncalc_given_ = false;
-      break;
+    case CardKind::kFeedHeader: ncalc_given_ = false; break;
     case CardKind::kTitle:
     case CardKind::kStreamTitle: {
-      Given g = given(card, card.fields.front());
+      Given g = given(card, card.fields.front(), explain_);
       g.text.clear();
       for (const Field& piece : card.fields) g.text += piece.padded();
       walk_.give(card.fields.front().var, std::move(g));
@@ -130,16 +133,15 @@ void AnswersWriter::give(const Card& card) {
     case CardKind::kDepletionLevel: {
       // NCALC is asked once per feed; the other levels repeat it.
       const Field& ncalc = card[field::DepletionLevel::kNcalc];
-      walk_.give(Var::kPrun, given(card, card[field::DepletionLevel::kPrun]));
-      walk_.give(Var::kTfar, given(card, card[field::DepletionLevel::kTfar]));
-      if (!ncalc_given_) walk_.give(Var::kNcalc, given(card, ncalc));
+      walk_.give(Var::kPrun, given(card, card[field::DepletionLevel::kPrun], explain_));
+      walk_.give(Var::kTfar, given(card, card[field::DepletionLevel::kTfar], explain_));
+      if (!ncalc_given_) walk_.give(Var::kNcalc, given(card, ncalc, explain_));
       ncalc_given_ = true;
       return;
     }
-    default:
-      break;
+    default: break;
   }
-  for (const Field& f : card.fields) walk_.give(f.var, given(card, f));
+  for (const Field& f : card.fields) walk_.give(f.var, given(card, f, explain_));
 }
 
 void AnswersWriter::card(const Card& card, std::span<const Diagnostic> found) {
@@ -171,17 +173,18 @@ void AnswersWriter::end(std::span<const Diagnostic> found, const Summary& summar
   }
   if (!walk_.run(out_)) return;
   if (!walk_.at_end()) {
-    refuse(Diagnostic{Severity::kError, summary.lines + 1, 1, "internal: the answers stop short of the deck's end", true});
+    refuse(Diagnostic{Severity::kError, summary.lines + 1, 1, "internal: the answers stop short of the deck's end",
+                      true});
     return;
   }
-  sink_.reply("4");
+  sink_.reply("4", explain_ ? "main menu: exit, which closes the deck" : "");
   if (line_ends_ > 0)
-    sink_.differs(Diagnostic{Severity::kNote, first_line_end_, 1,
-                             "pvtdeck will end " +
-                                 (line_ends_ == 1 ? std::string("this line") :
-                                                    std::to_string(line_ends_) + " lines, from this one,") +
-                                 " with CR LF",
-                             false});
+    sink_.differs(Diagnostic{
+        Severity::kNote, first_line_end_, 1,
+        "pvtdeck will end " +
+            (line_ends_ == 1 ? std::string("this line") : std::to_string(line_ends_) + " lines, from this one,") +
+            " with CR LF",
+        false});
   if (summary.end_mark)
     sink_.differs(Diagnostic{Severity::kNote, summary.lines + 1, 1,
                              "pvtdeck will not write the Ctrl-Z end-of-file mark", false});
@@ -208,9 +211,10 @@ Answers write_answers(std::string_view deck, std::string_view name) {
   class Collect : public AnswersSink {
    public:
     explicit Collect(Answers& a) : a_(a) {}
-    void reply(std::string_view line) override {
+    void reply(std::string_view line, std::string_view question) override {
       a_.text += line;
       a_.text += '\n';
+      a_.questions.emplace_back(question);
     }
     void refused(const Diagnostic& why) override { a_.refused.push_back(why); }
     void differs(const Diagnostic& note) override { a_.differences.push_back(note); }
@@ -220,7 +224,7 @@ Answers write_answers(std::string_view deck, std::string_view name) {
   };
   Answers out;
   Collect sink(out);
-  AnswersWriter writer(name, sink);
+  AnswersWriter writer(name, sink, true);
   StringSource bytes(deck);
   LineSource lines(bytes);
   const std::vector<std::unique_ptr<CardCheck>> checks = standard_checks();
@@ -230,7 +234,28 @@ Answers write_answers(std::string_view deck, std::string_view name) {
   read_deck(lines, check_list, outputs);
   if (writer.refused()) {
     out.text.clear();
+    out.questions.clear();
     out.differences.clear();
+  }
+  return out;
+}
+
+std::string explained_line(long number, std::string_view reply, std::string_view question) {
+  std::string n = std::to_string(number);
+  std::string out(n.size() < 4 ? 4 - n.size() : 0, ' ');
+  out.append(n).append("  ").append(reply);
+  out.append(reply.size() < 12 ? 12 - reply.size() : 2, ' ').append(question).append("\n");
+  return out;
+}
+
+std::string explained(const Answers& answers) {
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < answers.questions.size(); ++k) {
+    const std::size_t end = answers.text.find('\n', start);
+    out += explained_line(static_cast<long>(k + 1), std::string_view(answers.text).substr(start, end - start),
+                          answers.questions[k]);
+    start = end + 1;
   }
   return out;
 }

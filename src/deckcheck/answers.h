@@ -14,7 +14,8 @@
 //
 // The writer is an output of a reading (deckcheck/output.h): the replies go
 // out as the cards come, before the reading knows whether the answers will
-// be refused, so the sink keeps them until the end.
+// be refused, so the sink keeps them until the end. Explained, each reply
+// comes with the question it answers ("PSI, feed 1, condition 3").
 #ifndef PVTDECK_DECKCHECK_ANSWERS_H_
 #define PVTDECK_DECKCHECK_ANSWERS_H_
 
@@ -30,8 +31,9 @@ namespace pvt::deckcheck {
 class AnswersSink {
  public:
   virtual ~AnswersSink() = default;
-  // One line of the answers file, without its line end.
-  virtual void reply(std::string_view line) = 0;
+  // One line of the answers file, without its line end, and the question
+  // it answers (empty unless explained).
+  virtual void reply(std::string_view line, std::string_view question) = 0;
   // Why no answers can write the deck (line 0: the file name).
   virtual void refused(const Diagnostic& why) = 0;
   // A card that pvtdeck will write from the answers in other characters.
@@ -41,7 +43,7 @@ class AnswersSink {
 class AnswersWriter : public DeckOutput {
  public:
   // `name` is the file name reply (at most 20 columns, not a device name).
-  AnswersWriter(std::string_view name, AnswersSink& sink);
+  AnswersWriter(std::string_view name, AnswersSink& sink, bool explain = false);
 
   void card(const Card& card, std::span<const Diagnostic> found) override;
   void end(std::span<const Diagnostic> found, const Summary& summary) override;
@@ -52,7 +54,7 @@ class AnswersWriter : public DeckOutput {
   class Out : public ReplyWalk::Out {
    public:
     explicit Out(AnswersWriter& w) : w_(w) {}
-    void reply(std::string_view line) override { w_.sink_.reply(line); }
+    void reply(std::string_view line, std::string_view question) override { w_.sink_.reply(line, question); }
     void refuse(int line, int column, std::string why) override;
 
    private:
@@ -65,6 +67,7 @@ class AnswersWriter : public DeckOutput {
 
   std::string name_;
   AnswersSink& sink_;
+  bool explain_;
   Out out_{*this};
   ReplyWalk walk_;
   bool begun_ = false;
@@ -78,11 +81,20 @@ class AnswersWriter : public DeckOutput {
 // The answers of a whole deck at once (tests, small decks): the text, empty
 // when refused, and what the sink was told.
 struct Answers {
-  std::string text;
+  std::string text;  // the answers file, one reply a line, LF line ends
+  // For each line of text, the question it answers ("PSI, feed 1, condition 3").
+  std::vector<std::string> questions;
   std::vector<Diagnostic> refused;
   std::vector<Diagnostic> differences;
 };
 Answers write_answers(std::string_view deck, std::string_view name);
+
+// One reply with the question it answers beside it: its line number, the
+// reply and the question.
+//   "  41  1000.0      PSI, feed 1, condition 3"
+std::string explained_line(long number, std::string_view reply, std::string_view question);
+// Every reply so.
+std::string explained(const Answers& answers);
 
 // The card exactly as pvtdeck writes it from the card's values.
 std::string rendered_card(const Card& card);

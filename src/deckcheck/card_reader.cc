@@ -29,9 +29,7 @@ std::string squeezed(std::string_view s) {
   return out;
 }
 
-bool all_asterisks(std::string_view s) {
-  return !s.empty() && s.find_first_not_of('*') == std::string_view::npos;
-}
+bool all_asterisks(std::string_view s) { return !s.empty() && s.find_first_not_of('*') == std::string_view::npos; }
 
 // Reads a numeric field's text by its descriptor; returns the error, if any.
 ErrorCode parse_field(Field& f, std::string_view digits) {
@@ -50,17 +48,17 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
     f.state = FieldState::kMissing;
     const bool none = static_cast<std::size_t>(f.column - 1) >= line_length;
     d.error(line, std::min(static_cast<int>(line_length) + 1, f.column + f.width - 1),
-            "card too short: it ends at column " + std::to_string(line_length) + (none ? ", before " : ", inside ") +
-                where(f));
+            "card too short: it ends at column " + std::to_string(line_length) +
+                (none ? ", before " : ", inside ") + where(f));
     return;
   }
   const std::string digits = squeezed(f.text);
   if (all_asterisks(digits)) {
     f.state = FieldState::kAsterisks;
-    d.warning(line, f.column,
-              where(f) + " is a field of asterisks: its value did not fit " + descriptor_text(*f.item) +
-                  " and is lost",
-              true);
+    d.warning(
+        line, f.column,
+        where(f) + " is a field of asterisks: its value did not fit " + descriptor_text(*f.item) + " and is lost",
+        true);
     return;
   }
   const ErrorCode code = parse_field(f, digits);
@@ -68,13 +66,14 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
     // A minus sign before zero digits is what a small negative value
     // renders as; -0.0 would render without it. Two units of the first
     // digit cut off stand for it.
-    parse_real("-." + std::string(static_cast<std::size_t>(f.item->decimals), '0') + '2', f.item->decimals, &f.real);
+    parse_real("-." + std::string(static_cast<std::size_t>(f.item->decimals), '0') + '2', f.item->decimals,
+               &f.real);
   }
   if (code != ErrorCode::kNone) {
     f.state = FieldState::kUnreadable;
     d.error(line, f.column,
-            where(f) + " '" + std::string(trimmed(f.text)) + "' cannot be read as " + descriptor_text(*f.item) + ": " +
-                std::string(error_message(code)));
+            where(f) + " '" + std::string(trimmed(f.text)) + "' cannot be read as " + descriptor_text(*f.item) +
+                ": " + std::string(error_message(code)));
   }
 }
 
@@ -133,7 +132,8 @@ void check_fixed_columns(const DeckLine& line, const Span& span, Diagnostics& d)
   const std::size_t p = got.find_first_not_of(' ');
   if (p != std::string_view::npos)
     d.warning(line.number, span.column + 1 + static_cast<int>(p),
-              columns_text(span.column + 1, span.width) + " should be blank, but hold '" + std::string(trimmed(got)) + "'");
+              columns_text(span.column + 1, span.width) + " should be blank, but hold '" +
+                  std::string(trimmed(got)) + "'");
 }
 
 void check_length(const Card& card, Diagnostics& d) {
@@ -149,7 +149,9 @@ void check_length(const Card& card, Diagnostics& d) {
   }
   const std::string last = std::to_string(card.length + 1 + rest.find_last_not_of(' '));
   if (card.length == 0)
-    d.error(card.line, 1, "card too long: this " + kind + " card of an empty list is empty, but it has characters up to column " + last);
+    d.error(card.line, 1,
+            "card too long: this " + kind +
+                " card of an empty list is empty, but it has characters up to column " + last);
   else
     d.error(card.line, card.length + 1 + static_cast<int>(p),
             "card too long: this " + kind + " card ends at column " + std::to_string(card.length) +
@@ -161,9 +163,10 @@ void check_control_characters(const DeckLine& line, Diagnostics& d) {
     const unsigned char c = static_cast<unsigned char>(line.text[i]);
     if (c >= 0x20 && c != 0x7f) continue;
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string what = c == '\t' ? std::string("a tab")
-                                       : std::string("control character 0x") + kHex[c >> 4] + kHex[c & 15];
-    d.warning(line.number, static_cast<int>(i) + 1, what + " at column " + std::to_string(i + 1) + " counts as one column");
+    const std::string what =
+        c == '\t' ? std::string("a tab") : std::string("control character 0x") + kHex[c >> 4] + kHex[c & 15];
+    d.warning(line.number, static_cast<int>(i) + 1,
+              what + " at column " + std::to_string(i + 1) + " counts as one column");
     return;
   }
 }
@@ -216,7 +219,6 @@ void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnosti
   check_length(card, d);
   check_control_characters(line, d);
 }
-
 
 std::string descriptor_text(const Item& item) {
   const char letter = item.kind == ItemKind::kInt ? 'I' : item.kind == ItemKind::kReal ? 'F' : 'A';

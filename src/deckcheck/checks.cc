@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "deckcheck/engineering.h"
 #include "deckcheck/text.h"
 
 namespace pvt::deckcheck {
@@ -25,8 +26,8 @@ class ValueChecks : public CardCheck {
                       Diagnostics& d, const char* more = "") {
     if (!f.ok() || (f.integer >= lo && f.integer <= hi)) return;
     d.warning(c.line, f.column,
-              named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" + offered +
-                  ')' + more);
+              named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" +
+                  offered + ')' + more);
   }
   // An I5 value that a 4-column reply cannot give.
   static void typable(const Card& c, const Field& f, Diagnostics& d) {
@@ -116,12 +117,8 @@ void ValueChecks::level(const Card& c, Diagnostics& d) {
 
 void ValueChecks::card(const Card& c, Diagnostics& d) {
   switch (c.kind) {
-    case CardKind::kFeedHeader:
-      header(c, d);
-      break;
-    case CardKind::kComponents:
-      components(c, d);
-      break;
+    case CardKind::kFeedHeader: header(c, d); break;
+    case CardKind::kComponents: components(c, d); break;
     case CardKind::kCondition:
       choices(c, c[field::Condition::kIprocs], 1, 6, "1 to 6", d);
       typable(c, c[field::Condition::kIprocs], d);
@@ -130,13 +127,12 @@ void ValueChecks::card(const Card& c, Diagnostics& d) {
       const Field& ibegin = c[field::Reservoir::kIbegin];
       const std::string v = ibegin.padded();
       if (v != "DEWP" && v != "    ")
-        d.warning(c.line, ibegin.column, "IBEGIN='" + std::string(trimmed_right(v)) + "' is neither DEWP nor blank");
+        d.warning(c.line, ibegin.column,
+                  "IBEGIN='" + std::string(trimmed_right(v)) + "' is neither DEWP nor blank");
       typable(c, c[field::Reservoir::kNpr], d);
       break;
     }
-    case CardKind::kDepletionLevel:
-      level(c, d);
-      break;
+    case CardKind::kDepletionLevel: level(c, d); break;
     case CardKind::kFlash: {
       const Field& iphase = c[field::Flash::kIphase];
       const std::string v = iphase.padded();
@@ -144,8 +140,7 @@ void ValueChecks::card(const Card& c, Diagnostics& d) {
         d.warning(c.line, iphase.column, "IPHASE='" + std::string(trimmed_right(v)) + "' is neither L nor V");
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -181,6 +176,7 @@ class LineEndChecks : public CardCheck {
 std::vector<std::unique_ptr<CardCheck>> standard_checks() {
   std::vector<std::unique_ptr<CardCheck>> checks;
   checks.push_back(std::make_unique<ValueChecks>());
+  checks.push_back(std::make_unique<EngineeringChecks>());
   checks.push_back(std::make_unique<LineEndChecks>());
   return checks;
 }

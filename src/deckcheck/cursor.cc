@@ -26,10 +26,8 @@ bool steers(CardKind kind) {
     case CardKind::kStreamCount:
     case CardKind::kConditionCount:
     case CardKind::kFlashCount:
-    case CardKind::kReservoir:
-      return true;
-    default:
-      return false;
+    case CardKind::kReservoir: return true;
+    default: return false;
   }
 }
 
@@ -37,46 +35,31 @@ bool steers(CardKind kind) {
 
 std::int32_t Cursor::count(Count c) const {
   switch (c) {
-    case Count::kNfeed:
-      return feeds_ == 0 ? 1 : nfeed_;  // the first feed header card tells
-    case Count::kNstd:
-      return mix_ - mhyp_;
-    case Count::kMhyp:
-      return mhyp_;
-    case Count::kMix:
-      return mix_;
-    case Count::kNstream:
-      return nstream_;
-    case Count::kNpt:
-      return npt_;
-    case Count::kNpr:
-      return npr_;
-    case Count::kLaterStages:
-      return npt_ - 1;
-    case Count::kPieces:
-      break;
+    case Count::kNfeed: return feeds_ == 0 ? 1 : nfeed_;  // the first feed header card tells
+    case Count::kNstd: return mix_ - mhyp_;
+    case Count::kMhyp: return mhyp_;
+    case Count::kMix: return mix_;
+    case Count::kNstream: return nstream_;
+    case Count::kNpt: return npt_;
+    case Count::kNpr: return npr_;
+    case Count::kLaterStages: return npt_ - 1;
+    case Count::kPieces: break;
   }
   return 16;
 }
 
 std::optional<bool> Cursor::holds(Cond c) const {
   switch (c) {
-    case Cond::kSeveralFeeds:
-      return nfeed_ > 1;
-    case Cond::kFractions:
-      return mhyp_ != 0;
-    case Cond::kGasDepletion:
-      return ipr_ == 1;
-    case Cond::kAkEach:
-      return false;  // its steps are questions only
+    case Cond::kSeveralFeeds: return nfeed_ > 1;
+    case Cond::kFractions: return mhyp_ != 0;
+    case Cond::kGasDepletion: return ipr_ == 1;
+    case Cond::kAkEach: return false;  // its steps are questions only
     case Cond::kFkSection:
       if (ak_line_ == 0) return false;
       if (fk_ == Fk::kUnknown) return std::nullopt;
       return fk_ == Fk::kWith;
-    case Cond::kDepletion:
-      return ipr_ == 1 || ipr_ == 2;
-    case Cond::kSuccessiveFlash:
-      break;
+    case Cond::kDepletion: return ipr_ == 1 || ipr_ == 2;
+    case Cond::kSuccessiveFlash: break;
   }
   return ipr_ == 3;
 }
@@ -136,8 +119,8 @@ void Cursor::header(const Card& card, Diagnostics& d) {
   ++feeds_;
   ak_line_ = ak_column_ = 0;
   fk_ = Fk::kUnknown;
-  const bool counts = known(card, card[F::kMix], d) && known(card, card[F::kMhyp], d) &&
-                      known(card, card[F::kIpr], d);
+  const bool counts =
+      known(card, card[F::kMix], d) && known(card, card[F::kMhyp], d) && known(card, card[F::kIpr], d);
   mix_ = card[F::kMix].integer;
   mhyp_ = card[F::kMhyp].integer;
   ipr_ = card[F::kIpr].integer;
@@ -157,8 +140,9 @@ void Cursor::header(const Card& card, Diagnostics& d) {
     }
   } else if (nfeed.ok() && nfeed.integer != nfeed_) {
     d.error(card.line, nfeed.column,
-            "NFEED mismatch: NFEED=" + std::to_string(nfeed.integer) + " here, but NFEED=" + std::to_string(nfeed_) +
-                " on the first feed header card (line " + std::to_string(nfeed_line_) + ')');
+            "NFEED mismatch: NFEED=" + std::to_string(nfeed.integer) +
+                " here, but NFEED=" + std::to_string(nfeed_) + " on the first feed header card (line " +
+                std::to_string(nfeed_line_) + ')');
   }
   if (!counts) stopped_ = State::kStopped;
 }
@@ -167,9 +151,7 @@ void Cursor::accept(const Card& card, Diagnostics& d) {
   const Field* count = nullptr;
   std::int32_t* into = nullptr;
   switch (card.kind) {
-    case CardKind::kFeedHeader:
-      header(card, d);
-      break;
+    case CardKind::kFeedHeader: header(card, d); break;
     case CardKind::kStreamCount:
       count = &card[field::StreamCount::kNstream];
       into = &nstream_;
@@ -194,8 +176,7 @@ void Cursor::accept(const Card& card, Diagnostics& d) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (count != nullptr) {
     if (known(card, *count, d))

@@ -1,6 +1,5 @@
 #include "deckcheck/deck.h"
 
-
 namespace pvt::deckcheck {
 
 std::string_view card_kind_name(CardKind kind) {

@@ -60,9 +60,9 @@ enum class FieldState : unsigned char {
 enum class LineEnd : unsigned char { kCrLf, kLf, kNone };
 
 struct Field {
-  std::string_view name;  // NUMB, PSI, ... (static text)
+  std::string_view name;                     // NUMB, PSI, ... (static text)
   dialogue::Var var = dialogue::Var::kNone;  // the dialogue's value it holds
-  int index = 0;          // 1-based position in its list; 0 for a single value
+  int index = 0;                             // 1-based position in its list; 0 for a single value
   const Item* item = nullptr;
   int column = 0;  // first column, 1-based
   int width = 0;
@@ -97,7 +97,7 @@ struct Card {
   // A single-value card's field by its name, fixed at compile time:
   // card[field::Condition::kPsi]. The card must be of that kind.
   template <class Name>
-    requires field::IsFieldName<Name>
+  requires field::IsFieldName<Name>
   const Field& operator[](Name name) const {
     assert(kind == card_kind(field::FieldsOf<Name>::kKind) && fields.size() == field::FieldsOf<Name>::kCount);
     return fields[static_cast<std::size_t>(name)];

@@ -35,7 +35,8 @@ void Diagnostics::sort() {
 }
 
 bool Diagnostics::any_error() const {
-  return std::any_of(list_.begin(), list_.end(), [](const Diagnostic& d) { return d.severity == Severity::kError; });
+  return std::any_of(list_.begin(), list_.end(),
+                     [](const Diagnostic& d) { return d.severity == Severity::kError; });
 }
 
 int Diagnostics::errors() const {
@@ -54,18 +55,16 @@ bool Diagnostics::any_unwritable() const {
 
 std::string_view severity_name(Severity s) {
   switch (s) {
-    case Severity::kNote:
-      return "note";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kError:
-      break;
+    case Severity::kNote: return "note";
+    case Severity::kWarning: return "warning";
+    case Severity::kError: break;
   }
   return "error";
 }
 
 void print_located(std::ostream& out, std::string_view file, const Diagnostic& d) {
-  out << file << ':' << d.line << ':' << d.column << ": " << severity_name(d.severity) << ": " << d.message << '\n';
+  out << file << ':' << d.line << ':' << d.column << ": " << severity_name(d.severity) << ": " << d.message
+      << '\n';
 }
 
 int check_status(const Diagnostics& d) {

@@ -33,20 +33,33 @@ struct Fields {
   static constexpr std::size_t kCount = Count;
 };
 using K = dialogue::CardKind;
-template <> struct FieldsOf<FeedHeader> : Fields<K::kFeedHeader, 7> {};
-template <> struct FieldsOf<Fraction> : Fields<K::kFraction, 2> {};
-template <> struct FieldsOf<StreamCount> : Fields<K::kStreamCount, 1> {};
-template <> struct FieldsOf<StreamRate> : Fields<K::kStreamRate, 1> {};
-template <> struct FieldsOf<ConditionCount> : Fields<K::kConditionCount, 1> {};
-template <> struct FieldsOf<Condition> : Fields<K::kCondition, 3> {};
-template <> struct FieldsOf<Reservoir> : Fields<K::kReservoir, 4> {};
-template <> struct FieldsOf<DepletionLevel> : Fields<K::kDepletionLevel, 3> {};
-template <> struct FieldsOf<Flash> : Fields<K::kFlash, 3> {};
-template <> struct FieldsOf<FlashCount> : Fields<K::kFlashCount, 1> {};
-template <> struct FieldsOf<InitialFlash> : Fields<K::kInitialFlash, 2> {};
+template <>
+struct FieldsOf<FeedHeader> : Fields<K::kFeedHeader, 7> {};
+template <>
+struct FieldsOf<Fraction> : Fields<K::kFraction, 2> {};
+template <>
+struct FieldsOf<StreamCount> : Fields<K::kStreamCount, 1> {};
+template <>
+struct FieldsOf<StreamRate> : Fields<K::kStreamRate, 1> {};
+template <>
+struct FieldsOf<ConditionCount> : Fields<K::kConditionCount, 1> {};
+template <>
+struct FieldsOf<Condition> : Fields<K::kCondition, 3> {};
+template <>
+struct FieldsOf<Reservoir> : Fields<K::kReservoir, 4> {};
+template <>
+struct FieldsOf<DepletionLevel> : Fields<K::kDepletionLevel, 3> {};
+template <>
+struct FieldsOf<Flash> : Fields<K::kFlash, 3> {};
+template <>
+struct FieldsOf<FlashCount> : Fields<K::kFlashCount, 1> {};
+template <>
+struct FieldsOf<InitialFlash> : Fields<K::kInitialFlash, 2> {};
 
 template <class Name>
-concept IsFieldName = requires { FieldsOf<Name>::kKind; };
+concept IsFieldName = requires {
+  FieldsOf<Name>::kKind;
+};
 
 // The names above are those of the values the dialogue writes on each card.
 template <class Name>

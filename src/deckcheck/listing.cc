@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "deckcheck/code_names.h"
 #include "deckcheck/text.h"
 #include "textio/render.h"
 
@@ -29,17 +30,12 @@ void right(long n, std::size_t width, std::string& out) {
   out.append(buf, len);
 }
 
-void shown(const Field& f, std::string& out) {
+void shown_value(const Field& f, std::string& out) {
   switch (f.state) {
-    case FieldState::kAsterisks:
-      out += trimmed(f.text);
-      return;
+    case FieldState::kAsterisks: out += trimmed(f.text); return;
     case FieldState::kUnreadable:
-    case FieldState::kMissing:
-      out += '?';
-      return;
-    case FieldState::kOk:
-      break;
+    case FieldState::kMissing: out += '?'; return;
+    case FieldState::kOk: break;
   }
   if (f.is_int())
     number(f.integer, out);
@@ -47,6 +43,16 @@ void shown(const Field& f, std::string& out) {
     out += shown_real(f);
   else
     quoted(trimmed_right(f.padded()), out);
+}
+
+// A coded value with the name its screen gives it: 3 (DEWPOINT PRESSURE).
+void shown(const Field& f, std::string& out) {
+  shown_value(f, out);
+  const std::string_view name = field_code_name(f);
+  if (name.empty()) return;
+  out += " (";
+  out += name;
+  out += ')';
 }
 
 // NAME=value for single values; NAME(a-b)=v ... for the values of a list
@@ -107,6 +113,20 @@ std::string plural(int n, const char* word) {
   return std::to_string(n) + ' ' + word + (n == 1 ? "" : "s");
 }
 
+void append_diagnostic(const Diagnostic& d, bool with_line, std::string& s) {
+  s += severity_name(d.severity);
+  s += ": ";
+  if (with_line) {
+    s += "line ";
+    number(d.line, s);
+    s += ", ";
+  }
+  s += "column ";
+  number(d.column, s);
+  s += ": ";
+  s += d.message;
+}
+
 constexpr std::size_t kFlushAt = 1 << 16;
 
 }  // namespace
@@ -115,7 +135,8 @@ std::string shown_real(const Field& f) {
   char buf[Format::kMaxWidth];
   render_real(f.real, f.width, f.item->decimals, buf);
   const std::string_view s = trimmed(std::string_view(buf, static_cast<std::size_t>(f.width)));
-  if (s.find_first_not_of('*') == std::string_view::npos) return std::string(trimmed(f.text));  // too wide to render
+  if (s.find_first_not_of('*') == std::string_view::npos)
+    return std::string(trimmed(f.text));  // too wide to render
   return plain_decimal(s);
 }
 
@@ -129,19 +150,29 @@ void listing_row(const Card& card, std::string& row) {
   values(card, row);
 }
 
+std::string listing_values(const Card& card) {
+  std::string s;
+  values(card, s);
+  return s;
+}
+
+std::string listing_diagnostic(const Diagnostic& d, bool with_line) {
+  std::string s;
+  append_diagnostic(d, with_line, s);
+  return s;
+}
+
+std::string listing_summary(std::string_view file, const Summary& summary) {
+  std::string s(file);
+  s += ": " + plural(summary.cards, "card") + " in " + plural(summary.feeds, "feed block") + ": " +
+       plural(summary.errors, "error") + ", " + plural(summary.warnings, "warning");
+  if (summary.notes > 0) s += ", " + plural(summary.notes, "note");
+  return s;
+}
+
 void Listing::diagnostic(const Diagnostic& d, int line) {
   buffer_ += "     ";
-  buffer_ += severity_name(d.severity);
-  buffer_ += ": ";
-  if (d.line != line) {
-    buffer_ += "line ";
-    number(d.line, buffer_);
-    buffer_ += ", ";
-  }
-  buffer_ += "column ";
-  number(d.column, buffer_);
-  buffer_ += ": ";
-  buffer_ += d.message;
+  append_diagnostic(d, d.line != line, buffer_);
   buffer_ += '\n';
 }
 
@@ -165,10 +196,7 @@ void Listing::end(std::span<const Diagnostic> found, const Summary& summary) {
     }
     diagnostic(d, past ? d.line : 0);
   }
-  buffer_ += file_;
-  buffer_ += ": " + plural(summary.cards, "card") + " in " + plural(summary.feeds, "feed block") + ": " +
-             plural(summary.errors, "error") + ", " + plural(summary.warnings, "warning");
-  if (summary.notes > 0) buffer_ += ", " + plural(summary.notes, "note");
+  buffer_ += listing_summary(file_, summary);
   buffer_ += '\n';
   flush();
 }

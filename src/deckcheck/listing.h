@@ -8,7 +8,8 @@
 //
 // Reals are shown by the digits of their field (1000.00000 as 1000.0, .03210
 // as 0.0321), texts between apostrophes without their trailing blanks, a
-// field of asterisks as it stands and a field that cannot be read as ?.
+// field of asterisks as it stands and a field that cannot be read as ?; a
+// coded value is followed by the name its screen gives it (13 (NITROGEN)).
 // What is found only at the end of the deck follows the last row, with its
 // line when that is not past the last line.
 #ifndef PVTDECK_DECKCHECK_LISTING_H_
@@ -42,6 +43,17 @@ class Listing : public DeckOutput {
 
 // One card's row without its line end, appended to `row`.
 void listing_row(const Card& card, std::string& row);
+
+// The named values of a row: what follows the line number and the kind.
+std::string listing_values(const Card& card);
+
+// The last row: "DECK.DAT: 10 cards in 1 feed block: no errors, 1 warning".
+std::string listing_summary(std::string_view file, const Summary& summary);
+
+// A finding as the listing shows it under its row, without the indent and
+// the line end: "warning: column 9: NOUT=2 is not ...", with "line N, "
+// before the column when it is not on the row's line.
+std::string listing_diagnostic(const Diagnostic& d, bool with_line);
 
 // The digits of a real field as the listing shows them.
 std::string shown_real(const Field& f);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -11,9 +13,12 @@
 
 #include "deckcheck/answers.h"
 #include "deckcheck/checks.h"
+#include "deckcheck/html_report.h"
+#include "deckcheck/json_listing.h"
 #include "deckcheck/lines.h"
 #include "deckcheck/listing.h"
 #include "deckcheck/reading.h"
+#include "deckcheck/spool.h"
 #include "textio/platform.h"
 
 #ifndef DECKCHECK_VERSION
@@ -26,7 +31,9 @@ using namespace pvt::deckcheck;
 
 constexpr std::string_view kUsage =
     "Usage: deckcheck [FILE]\n"
-    "       deckcheck --answers [--name NAME] [FILE]\n"
+    "       deckcheck --json [FILE]\n"
+    "       deckcheck --html PAGE [FILE]\n"
+    "       deckcheck --answers [--explain] [--name NAME] [FILE]\n"
     "Reads a pvtdeck input deck back (FILE, or standard input when FILE is - or\n"
     "absent and standard input is not a terminal).\n"
     "\n"
@@ -35,9 +42,14 @@ constexpr std::string_view kUsage =
     "on it. Errors also go to standard error as FILE:LINE:COLUMN: error: ...\n"
     "Exit status: 0 clean, 1 warnings only, 2 errors.\n"
     "\n"
+    "  --json       print the listing as one JSON document (same exit status)\n"
+    "  --html PAGE  write the listing, the diagnostics and charts of each feed as\n"
+    "               one self-contained HTML page to PAGE (- for standard output)\n"
     "  --answers    print the answers file that makes pvtdeck write the deck again\n"
     "               (exit status 0: byte for byte; 1: with the cards listed on\n"
     "               standard error written differently; 2: not possible, and why)\n"
+    "  --explain    with --answers: show beside each reply the question it answers\n"
+    "               (the answers file itself is printed without it)\n"
     "  --name NAME  the file name reply in the answers (default: FILE's own name,\n"
     "               DECK.DAT for standard input)\n"
     "  -h, --help   show this help\n"
@@ -80,38 +92,6 @@ class FileSource : public ByteSource {
   int error_ = 0;
 };
 
-// Text kept until the end of a reading: in memory up to a bound, then in a
-// temporary file, so that answers of any length take bounded memory.
-class Spool {
- public:
-  ~Spool() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  void add(std::string_view text) {
-    mem_ += text;
-    if (mem_.size() < kBound) return;
-    if (file_ == nullptr) file_ = std::tmpfile();
-    if (file_ == nullptr) return;  // no temporary file: it stays in memory
-    std::fwrite(mem_.data(), 1, mem_.size(), file_);
-    mem_.clear();
-  }
-  void copy_to(std::ostream& out) {
-    if (file_ != nullptr) {
-      std::rewind(file_);
-      char buf[65536];
-      std::size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) out.write(buf, static_cast<std::streamsize>(n));
-    }
-    out << mem_;
-  }
-  bool empty() const { return file_ == nullptr && mem_.empty(); }
-
- private:
-  static constexpr std::size_t kBound = 1 << 20;
-  std::string mem_;
-  std::FILE* file_ = nullptr;
-};
-
 // The errors, located, on standard error as the reading finds them.
 class LocatedErrors : public DeckOutput {
  public:
@@ -129,10 +109,14 @@ class LocatedErrors : public DeckOutput {
 
 class AnswersToStreams : public AnswersSink {
  public:
-  explicit AnswersToStreams(std::string_view file) : file_(file) {}
-  void reply(std::string_view line) override {
-    text_.add(line);
-    text_.add("\n");
+  AnswersToStreams(std::string_view file, bool explain) : file_(file), explain_(explain) {}
+  void reply(std::string_view line, std::string_view question) override {
+    if (explain_) {
+      text_.append(explained_line(++lines_, line, question));
+      return;
+    }
+    text_.append(line);
+    text_.append("\n");
   }
   void refused(const Diagnostic& why) override {
     if (why.line > 0)
@@ -141,8 +125,8 @@ class AnswersToStreams : public AnswersSink {
       std::cerr << "deckcheck: " << why.message << '\n';
   }
   void differs(const Diagnostic& note) override {
-    differences_.add(file_ + ':' + std::to_string(note.line) + ':' + std::to_string(note.column) + ": " +
-                     std::string(severity_name(note.severity)) + ": " + note.message + '\n');
+    differences_.append(file_ + ':' + std::to_string(note.line) + ':' + std::to_string(note.column) + ": " +
+                        std::string(severity_name(note.severity)) + ": " + note.message + '\n');
   }
 
   Spool& text() { return text_; }
@@ -150,9 +134,18 @@ class AnswersToStreams : public AnswersSink {
 
  private:
   std::string file_;
+  bool explain_;
+  long lines_ = 0;
   Spool text_;
   Spool differences_;
 };
+
+// Whether writing the page would replace the deck being read.
+bool page_is_deck(const std::string& page, const std::string& deck) {
+  if (page == "-" || deck == "-") return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(page, deck, ec) && !ec;
+}
 
 std::string base_name(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -163,6 +156,10 @@ std::string base_name(const std::string& path) {
 
 int main(int argc, char** argv) {
   bool want_answers = false;
+  bool want_json = false;
+  bool explain = false;
+  std::string html_page;
+  bool want_html = false;
   std::string name;
   bool have_name = false;
   std::string path("-");  // standard input
@@ -180,6 +177,20 @@ int main(int argc, char** argv) {
       return 0;
     } else if (options && arg == "--answers") {
       want_answers = true;
+    } else if (options && arg == "--explain") {
+      explain = true;
+    } else if (options && (arg == "--html" || arg.rfind("--html=", 0) == 0)) {
+      if (arg == "--html") {
+        if (++i == argc) return usage_error("--html needs the name of the page to write (- for standard output)");
+        html_page = argv[i];
+      } else {
+        html_page = arg.substr(7);
+      }
+      if (html_page.empty())
+        return usage_error("--html needs the name of the page to write (- for standard output)");
+      want_html = true;
+    } else if (options && arg == "--json") {
+      want_json = true;
     } else if (options && (arg == "--name" || arg.rfind("--name=", 0) == 0)) {
       if (arg == "--name") {
         if (++i == argc) return usage_error("--name needs a file name");
@@ -198,6 +209,9 @@ int main(int argc, char** argv) {
     }
   }
   if (have_name && !want_answers) return usage_error("--name goes with --answers");
+  if (explain && !want_answers) return usage_error("--explain goes with --answers");
+  if (int(want_json) + int(want_answers) + int(want_html) > 1)
+    return usage_error("--json, --html and --answers are three outputs: choose one");
   if (!have_path && pvt::platform::is_terminal(pvt::platform::Stream::kIn)) {
     // Nothing to read but the keyboard: say how to use it instead of waiting.
     std::cerr << kUsage;
@@ -205,6 +219,8 @@ int main(int argc, char** argv) {
   }
   const std::string shown = path == "-" ? "<stdin>" : path;
   if (!have_name) name = path == "-" ? "DECK.DAT" : base_name(path);
+  if (want_html && page_is_deck(html_page, path))
+    return usage_error("--html " + html_page + " would write the page over the deck it reads");
 
   std::unique_ptr<ByteSource> source;
   FileSource* file = nullptr;
@@ -237,8 +253,8 @@ int main(int argc, char** argv) {
   for (const auto& c : owned) checks.push_back(c.get());
 
   if (want_answers) {
-    AnswersToStreams sink(shown);
-    AnswersWriter writer(name, sink);
+    AnswersToStreams sink(shown, explain);
+    AnswersWriter writer(name, sink, explain);
     DeckOutput* outputs[] = {&writer};
     read_deck(lines, checks, outputs);
     if (read_failed()) return 2;
@@ -246,18 +262,59 @@ int main(int argc, char** argv) {
       std::cerr << "deckcheck: " << shown << ": no answers can make pvtdeck write this deck again\n";
       return 2;
     }
-    sink.text().copy_to(std::cout);
+    if (!sink.text().write_to(std::cout)) {
+      std::cerr << "deckcheck: the answers could not be written whole\n";
+      return 2;
+    }
     std::cout.flush();
     if (!sink.differences().empty()) {
-      sink.differences().copy_to(std::cerr);
-      std::cerr << "deckcheck: " << shown << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
+      sink.differences().write_to(std::cerr);
+      std::cerr << "deckcheck: " << shown
+                << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
       return 1;
     }
     return std::cout.good() ? 0 : 2;
   }
 
-  Listing listing(std::cout, shown);
   LocatedErrors errors(shown);
+  if (want_json) {
+    JsonListing json(std::cout, shown);
+    DeckOutput* outputs[] = {&json, &errors};
+    const Summary summary = read_deck(lines, checks, outputs);
+    std::cout.flush();
+    if (read_failed()) return 2;
+    if (!json.whole() || !std::cout.good()) {
+      std::cerr << "deckcheck: the JSON document could not be written whole\n";
+      return 2;
+    }
+    return summary.status();
+  }
+  if (want_html) {
+    // The page goes to a file (or standard output), standard output gets
+    // nothing else; errors are located on standard error as for the listing.
+    std::ofstream page;
+    if (html_page != "-") {
+      page.open(html_page, std::ios::binary | std::ios::trunc);
+      if (!page) {
+        std::cerr << "deckcheck: cannot write '" << html_page << "': " << std::strerror(errno) << '\n';
+        return 2;
+      }
+    }
+    std::ostream& out = html_page == "-" ? std::cout : page;
+    HtmlReport report(out, shown);
+    DeckOutput* outputs[] = {&report, &errors};
+    const Summary summary = read_deck(lines, checks, outputs);
+    out.flush();
+    if (read_failed()) return 2;
+    if (!report.whole() || !out.good()) {
+      std::cerr << "deckcheck: the page "
+                << (html_page == "-" ? std::string("on standard output") : "'" + html_page + "'")
+                << " could not be written whole\n";
+      return 2;
+    }
+    return summary.status();
+  }
+  Listing listing(std::cout, shown);
   DeckOutput* outputs[] = {&listing, &errors};
   const Summary summary = read_deck(lines, checks, outputs);
   std::cout.flush();

@@ -74,12 +74,12 @@ class Reader {
   LineSource& lines_;
   std::span<CardCheck* const> checks_;
   std::span<DeckOutput* const> outputs_;
-  Cursor cursor_;            // after the last line read
+  Cursor cursor_;              // after the last line read
   std::vector<Pending> ring_;  // the cards read but not yet handed on
   std::size_t head_ = 0;
   std::size_t size_ = 0;
-  std::size_t next_ = 0;         // the index of the next line to read
-  std::size_t quiet_until_ = 0;  // no repair is tried before this line index
+  std::size_t next_ = 0;              // the index of the next line to read
+  std::size_t quiet_until_ = 0;       // no repair is tried before this line index
   std::optional<Diagnostic> damage_;  // the cause of a mended damage, for the next card
   std::size_t extra_ = 0;             // lines after the last feed block
   int extra_line_ = 0;
@@ -105,15 +105,9 @@ Pending& Reader::push() {
 
 void Reader::count(const Diagnostic& d) {
   switch (d.severity) {
-    case Severity::kError:
-      ++summary_.errors;
-      break;
-    case Severity::kWarning:
-      ++summary_.warnings;
-      break;
-    case Severity::kNote:
-      ++summary_.notes;
-      break;
+    case Severity::kError: ++summary_.errors; break;
+    case Severity::kWarning: ++summary_.warnings; break;
+    case Severity::kNote: ++summary_.notes; break;
   }
   summary_.unwritable = summary_.unwritable || d.unwritable;
 }
@@ -214,9 +208,7 @@ void Reader::step() {
       p.extra = true;
       if (extra_++ == 0) extra_line_ = line.number;
       break;
-    default:
-      unplaced_card(line, CardKind::kUnread, p.card);
-      break;
+    default: unplaced_card(line, CardKind::kUnread, p.card); break;
   }
   ++next_;
   const bool broke = st == Cursor::State::kCard ? p.found.any_error() : st == Cursor::State::kDone && extra_ == 1;
@@ -305,8 +297,8 @@ void Reader::apply(const Trial& t, const std::string& shifted) {
       std::string where = cursor_.what();
       damage_ = Diagnostic{Severity::kError, line, 1,
                            with_article(dialogue::card_name(cursor_.spec().step->card)) +
-                               " card seems to be missing before line " + std::to_string(line) + ": the deck reads on as if the " +
-                               where + " were there",
+                               " card seems to be missing before line " + std::to_string(line) +
+                               ": the deck reads on as if the " + where + " were there",
                            true};
       cursor_.skip();
       return;
@@ -325,13 +317,14 @@ void Reader::apply(const Trial& t, const std::string& shifted) {
     case Repair::kShiftLeft: {
       Pending& p = push();
       p.before = cursor_;
-      p.found.error(line, 1,
-                    t.repair == Repair::kShiftRight
-                        ? "this card seems to be shifted one column to the right: read from column 2 on, it is " +
-                              with_article(dialogue::card_name(cursor_.spec().step->card)) + " card"
-                        : "this card seems to be shifted one column to the left (its first column lost): read with a "
-                          "blank before it, it is " +
-                              with_article(dialogue::card_name(cursor_.spec().step->card)) + " card");
+      p.found.error(
+          line, 1,
+          t.repair == Repair::kShiftRight
+              ? "this card seems to be shifted one column to the right: read from column 2 on, it is " +
+                    with_article(dialogue::card_name(cursor_.spec().step->card)) + " card"
+              : "this card seems to be shifted one column to the left (its first column lost): read with a "
+                "blank before it, it is " +
+                    with_article(dialogue::card_name(cursor_.spec().step->card)) + " card");
       read_shifted(p, index, shifted);
       break;
     }
@@ -380,7 +373,8 @@ Summary Reader::run() {
                   " the last of the " + std::to_string(cursor_.nfeed()) + " feed block" +
                   (cursor_.nfeed() > 1 ? "s" : "") + " that NFEED gives");
   }
-  if (lines_.end_mark()) end.warning(static_cast<int>(lines_.count()) + 1, 1, "a Ctrl-Z end-of-file mark follows the last card");
+  if (lines_.end_mark())
+    end.warning(static_cast<int>(lines_.count()) + 1, 1, "a Ctrl-Z end-of-file mark follows the last card");
   while (size_ > 0) emit_front();
   summary_.end_mark = lines_.end_mark();
   summary_.lines = static_cast<int>(lines_.count());

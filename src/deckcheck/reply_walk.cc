@@ -22,22 +22,46 @@ std::string field_text(const Given& g) {
   return std::string(buf, static_cast<std::size_t>(g.width));
 }
 
+// Where a reply stands in its feed, as the explanations name it.
+std::string_view place(std::string_view label, Var var) {
+  if (label == "depletion level")
+    return var == Var::kPrun || var == Var::kTfar ? std::string_view("level") : std::string_view("flash of level");
+  return label;
+}
+
 }  // namespace
+
+std::string ReplyWalk::question(const Step& s, std::string_view name, int index, std::string_view note) const {
+  std::string q(name);
+  if (index > 0) q += '(' + std::to_string(index) + ')';
+  if (s.var == Var::kIcorr && !pass_.empty()) q += ", which the deck's first feeds carry";
+  if (pass_.empty() && s.var != Var::kNfeed) q += ", feed " + std::to_string(walk_.feed());
+  if (const dialogue::StepWalk::Pass* p = walk_.inner()) {
+    const std::string_view label = dialogue::create_pass()[p->step].label;
+    if (label == "later stage")
+      q += ", stage " + std::to_string(p->counter + 1);  // stage 1 is the initial flash
+    else
+      q += ", " + std::string(place(label, s.var)) + ' ' + std::to_string(p->counter);
+  } else if (ipr_ == 3 && (s.var == Var::kPrun || s.var == Var::kTfar)) {
+    q += ", initial flash";
+  }
+  q += note;
+  return q + pass_;
+}
+
+void ReplyWalk::reply(Out& out, std::string_view line, const Step& s, std::string_view name, int index,
+                      std::string_view note) {
+  out.reply(line, explain_ ? question(s, name, index, note) : std::string());
+}
 
 std::deque<Given>* ReplyWalk::queue(Var var) {
   switch (var) {
-    case Var::kTitle:
-      return &titles_;
-    case Var::kAk:
-      return &aks_;
-    case Var::kNumb:
-      return &lists_[0];
-    case Var::kFk:
-      return &lists_[1];
-    case Var::kFeed:
-      return &lists_[2];
-    default:
-      return nullptr;
+    case Var::kTitle: return &titles_;
+    case Var::kAk: return &aks_;
+    case Var::kNumb: return &lists_[0];
+    case Var::kFk: return &lists_[1];
+    case Var::kFeed: return &lists_[2];
+    default: return nullptr;
   }
 }
 
@@ -50,44 +74,29 @@ void ReplyWalk::give(Var var, Given value) {
 
 std::optional<bool> ReplyWalk::holds(Cond c) const {
   switch (c) {
-    case Cond::kSeveralFeeds:
-      return nfeed_ > 1;
-    case Cond::kFractions:
-      return mhyp_ != 0;
-    case Cond::kGasDepletion:
-      return ipr_ == 1;
-    case Cond::kAkEach:
-      return ak_each_;
+    case Cond::kSeveralFeeds: return nfeed_ > 1;
+    case Cond::kFractions: return mhyp_ != 0;
+    case Cond::kGasDepletion: return ipr_ == 1;
+    case Cond::kAkEach: return ak_each_;
     case Cond::kFkSection:  // asked only after the AK option
       return fk_ == Fk::kRuns;
-    case Cond::kDepletion:
-      return ipr_ == 1 || ipr_ == 2;
-    case Cond::kSuccessiveFlash:
-      break;
+    case Cond::kDepletion: return ipr_ == 1 || ipr_ == 2;
+    case Cond::kSuccessiveFlash: break;
   }
   return ipr_ == 3;
 }
 
 std::int32_t ReplyWalk::count(Count c) const {
   switch (c) {
-    case Count::kNfeed:
-      return nfeed_;
-    case Count::kNstd:
-      return mix_ - mhyp_;
-    case Count::kMhyp:
-      return mhyp_;
-    case Count::kMix:
-      return mix_;
-    case Count::kNstream:
-      return nstream_;
-    case Count::kNpt:
-      return npt_;
-    case Count::kNpr:
-      return npr_;
-    case Count::kLaterStages:
-      return npt_ - 1;
-    case Count::kPieces:
-      break;
+    case Count::kNfeed: return nfeed_;
+    case Count::kNstd: return mix_ - mhyp_;
+    case Count::kMhyp: return mhyp_;
+    case Count::kMix: return mix_;
+    case Count::kNstream: return nstream_;
+    case Count::kNpt: return npt_;
+    case Count::kNpr: return npr_;
+    case Count::kLaterStages: return npt_ - 1;
+    case Count::kPieces: break;
   }
   return 16;
 }
@@ -101,7 +110,8 @@ std::optional<std::string> ReplyWalk::reply_for(const Given& g, Out& out) {
   if (g.kind == ItemKind::kReal) {
     const std::string field = field_text(g);
     std::optional<std::string> r = real_reply(field, g.width, g.decimals);
-    if (!r) out.refuse(g.line, g.column, "no reply reads back as " + std::string(g.name) + "'s field '" + field + "'");
+    if (!r)
+      out.refuse(g.line, g.column, "no reply reads back as " + std::string(g.name) + "'s field '" + field + "'");
     return r;
   }
   return text_reply(g.text);
@@ -110,29 +120,14 @@ std::optional<std::string> ReplyWalk::reply_for(const Given& g, Out& out) {
 // The values that steer the rest of the walk, as the replies give them.
 void ReplyWalk::asked(Var var, const Given& g) {
   switch (var) {
-    case Var::kNfeed:
-      nfeed_ = g.integer;
-      break;
-    case Var::kMix:
-      mix_ = g.integer;
-      break;
-    case Var::kMhyp:
-      mhyp_ = g.integer;
-      break;
-    case Var::kIpr:
-      ipr_ = g.integer;
-      break;
-    case Var::kNstream:
-      nstream_ = g.integer;
-      break;
-    case Var::kNpt:
-      npt_ = g.integer;
-      break;
-    case Var::kNpr:
-      npr_ = g.integer;
-      break;
-    default:
-      break;
+    case Var::kNfeed: nfeed_ = g.integer; break;
+    case Var::kMix: mix_ = g.integer; break;
+    case Var::kMhyp: mhyp_ = g.integer; break;
+    case Var::kIpr: ipr_ = g.integer; break;
+    case Var::kNstream: nstream_ = g.integer; break;
+    case Var::kNpt: npt_ = g.integer; break;
+    case Var::kNpr: npr_ = g.integer; break;
+    default: break;
   }
 }
 
@@ -172,30 +167,35 @@ ReplyWalk::Done ReplyWalk::ak_option(Out& out) {
   }
   ak_each_ = std::any_of(ak_replies_.begin(), ak_replies_.end(),
                          [&](const std::string& r) { return r != ak_replies_.front(); });
-  out.reply(ak_each_ ? "2" : "1");
+  reply(out, ak_each_ ? "2" : "1", *step_, "AK option", 0,
+        ak_each_ ? ": one AK per fraction" : ": the same AK for all fractions");
   return Done::kAnswered;
 }
 
 ReplyWalk::Done ReplyWalk::ask(const Step& s, Out& out) {
+  step_ = &s;
   switch (s.var) {
-    case Var::kAkOption:
-      return ak_option(out);
-    case Var::kAk:
-      out.reply(ak_replies_.front());
+    case Var::kAkOption: return ak_option(out);
+    case Var::kAk: {
+      const std::string title = titles_asked_.empty() ? std::string() : " (" + titles_asked_.front() + ')';
+      reply(out, ak_replies_.front(), s, "AK", 0, title);
       ak_replies_.pop_front();
+      if (!titles_asked_.empty()) titles_asked_.pop_front();
       return Done::kAnswered;
+    }
     case Var::kCommonAk:  // read even when no fraction takes it
-      out.reply(ak_replies_.empty() ? "0.0" : ak_replies_.front());
+      reply(out, ak_replies_.empty() ? "0.0" : ak_replies_.front(), s, "AK of every fraction", 0,
+            ak_replies_.empty() && pass_.empty() ? " (there is none)" : "");
       ak_replies_.clear();
+      titles_asked_.clear();
       return Done::kAnswered;
     case Var::kNcalc:
       if (npr_ <= 0) {  // asked, but written on no card
-        out.reply("1");
+        reply(out, "1", s, "NCALC", 0, " (no level takes it)");
         return Done::kAnswered;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   std::optional<Given> g;
   if (std::deque<Given>* q = queue(s.var)) {
@@ -210,7 +210,9 @@ ReplyWalk::Done ReplyWalk::ask(const Step& s, Out& out) {
   }
   const std::optional<std::string> r = reply_for(*g, out);
   if (!r) return Done::kRefused;
-  out.reply(*r);
+  if (s.var == Var::kTitle && explain_) titles_asked_.push_back(*r);
+  const std::string code = g->code.empty() ? std::string() : ": " + std::string(g->code);
+  reply(out, *r, s, dialogue::var_name(s.var), 0, code);
   asked(s.var, *g);
   return Done::kAnswered;
 }
@@ -218,8 +220,9 @@ ReplyWalk::Done ReplyWalk::ask(const Step& s, Out& out) {
 // One reply per value of the list; one empty line for a list of none.
 ReplyWalk::Done ReplyWalk::ask_list(const Step& s, Out& out) {
   const std::int32_t n = count(s.count);
+  const std::string_view name = dialogue::var_name(s.var);
   if (n <= 0) {
-    out.reply("");
+    reply(out, "", s, name, 0, ": none, the line is read and passed over");
     return Done::kAnswered;
   }
   std::deque<Given>& q = *queue(s.var);
@@ -227,7 +230,8 @@ ReplyWalk::Done ReplyWalk::ask_list(const Step& s, Out& out) {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::optional<std::string> r = reply_for(q.front(), out);
     if (!r) return Done::kRefused;
-    out.reply(*r);
+    const std::string code = q.front().code.empty() ? std::string() : ": " + std::string(q.front().code);
+    reply(out, *r, s, name, i + 1, code);
     q.pop_front();
   }
   return Done::kAnswered;

@@ -31,12 +31,13 @@ struct Given {
   ItemKind kind = ItemKind::kInt;
   std::int32_t integer = 0;
   float real = 0.0f;
-  int width = 0;     // the field's descriptor, which the reply must render back to
+  int width = 0;  // the field's descriptor, which the reply must render back to
   int decimals = 0;
   std::string text;  // a text, blank-padded to its field
   int line = 0;      // where it stands, for a refusal
   int column = 0;
   std::string_view name;
+  std::string_view code;  // the screen's name of a coded value (for explanations)
 };
 
 class ReplyWalk {
@@ -44,10 +45,17 @@ class ReplyWalk {
   class Out {
    public:
     virtual ~Out() = default;
-    virtual void reply(std::string_view line) = 0;
+    // A reply line and, when explained, the question it answers
+    // ("PSI, feed 1, condition 3").
+    virtual void reply(std::string_view line, std::string_view question) = 0;
     // No reply gives the value at `line`, `column`.
     virtual void refuse(int line, int column, std::string why) = 0;
   };
+
+  // `explain`: each reply says which question it answers. `pass` names a
+  // create pass other than the deck's own (", pass into NUL"); its
+  // questions name no feed.
+  explicit ReplyWalk(bool explain = false, std::string_view pass = {}) : explain_(explain), pass_(pass) {}
 
   void give(dialogue::Var var, Given value);
   // Whether the FK section runs in the next feed whose fraction cards were
@@ -72,15 +80,24 @@ class ReplyWalk {
   std::optional<std::string> reply_for(const Given& g, Out& out);
   void asked(dialogue::Var var, const Given& g);
   std::deque<Given>* queue(dialogue::Var var);
+  // The question a reply of `s` answers: its value's name, `index` for a
+  // list's value, then where it stands and `note`.
+  std::string question(const dialogue::Step& s, std::string_view name, int index, std::string_view note) const;
+  void reply(Out& out, std::string_view line, const dialogue::Step& s, std::string_view name, int index = 0,
+             std::string_view note = {});
 
   dialogue::StepWalk walk_;
   std::array<std::optional<Given>, 64> slots_{};  // by dialogue::Var
-  std::deque<Given> titles_, aks_;                 // the fraction names and AK values
-  std::array<std::deque<Given>, 3> lists_;         // NUMB, FK, FEED
-  std::deque<std::string> ak_replies_;             // the AK replies once the option is chosen
+  std::deque<Given> titles_, aks_;                // the fraction names and AK values
+  std::array<std::deque<Given>, 3> lists_;        // NUMB, FK, FEED
+  std::deque<std::string> ak_replies_;            // the AK replies once the option is chosen
   std::deque<bool> fk_told_;
   Fk fk_ = Fk::kUnknown;  // this feed's, from the AK option on
   bool ak_each_ = false;
+  bool explain_;
+  std::string pass_;
+  std::deque<std::string> titles_asked_;  // this feed's fraction names, for the AK questions
+  const dialogue::Step* step_ = nullptr;  // the question being answered
   // The values that steer the walk, as answered.
   std::int32_t nfeed_ = 0, mix_ = 0, mhyp_ = 0, ipr_ = 0, nstream_ = 0, npt_ = 0, npr_ = 0;
 };

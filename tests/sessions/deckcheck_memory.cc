@@ -8,10 +8,10 @@
 // A child's peak resident memory starts from what it shared with this
 // process when it was forked, so this process writes the decks card by
 // card and holds none of them; a run of /bin/true first shows that floor.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
   // grows only when its run needed more than the runs before it.
   for (const char* option : {"", "--answers"}) {
     const int status = run(program, option, small);
-    if (status != 0) fail(std::string("deckcheck ") + option + " on the small deck exits " + std::to_string(status));
+    if (status != 0)
+      fail(std::string("deckcheck ") + option + " on the small deck exits " + std::to_string(status));
   }
   const long small_kb = peak_kb();
   for (const char* option : {"", "--answers"}) {
