@@ -71,7 +71,7 @@ ErrorCode truncate_file(File f, std::uint64_t length) {
   return ErrorCode::kNone;
 }
 
-ErrorCode write_file(File f, std::string_view bytes) {
+FileWrite write_file(File f, std::string_view bytes) {
   fake::FileState& s = g_files.at(static_cast<std::size_t>(f.handle));
   if (!s.open) {
     std::fprintf(stderr, "fuzz check failed: a file was written after its close\n");
@@ -79,15 +79,20 @@ ErrorCode write_file(File f, std::string_view bytes) {
   }
   if (starts_with(s.name, "FULL") && s.size + bytes.size() > kFullAfter) {
     s.failed = true;
-    return ErrorCode::kNoSpace;
+    return FileWrite{ErrorCode::kNoSpace, false};
   }
   s.size += bytes.size();
   s.tail = (s.tail + std::string(bytes.substr(bytes.size() > 2 ? bytes.size() - 2 : 0)));
   if (s.tail.size() > 2) s.tail.erase(0, s.tail.size() - 2);
-  return ErrorCode::kNone;
+  return FileWrite{};
 }
 
-void close_file(File f) { g_files.at(static_cast<std::size_t>(f.handle)).open = false; }
+ErrorCode sync_file(File) { return ErrorCode::kNone; }
+
+ErrorCode close_file(File f) {
+  g_files.at(static_cast<std::size_t>(f.handle)).open = false;
+  return ErrorCode::kNone;
+}
 
 }  // namespace platform
 
