@@ -83,8 +83,16 @@ pid_t start(const Env& env, const Session& s, const Job& job, const std::string&
   clear_dir(dir);
   write_file(dir + "/.in", job.input);
   std::vector<std::string> vars;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "PVTDECK_FAULT", 13) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0) vars.emplace_back(*e);
+  std::string asan = "ASAN_OPTIONS=";
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
+      asan = std::string(*e) + ":";
+    else if (std::strncmp(*e, "PVTDECK_FAULT", 13) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0)
+      vars.emplace_back(*e);
+  }
+  // The sanitizers' runtime, linked into their build of pvtdeck, then comes
+  // after the library, which it accepts when told to.
+  vars.push_back(asan + "verify_asan_link_order=0");
   if (job.preload) {
     vars.push_back("LD_PRELOAD=" + env.inject);
     vars.push_back("PVTDECK_FAULT=" + job.fault);
@@ -312,27 +320,11 @@ int check_session(const Env& env, const Session& s) {
   return 0;
 }
 
-// A session of several feeds whose deck spans more than ten blocks.
+// The session of more than ten blocks.
 Session blocks_session() {
-  Script s("BLOCKS.DAT");
-  s.start();
-  FeedPlan gas;
-  gas.mix = 12;
-  gas.mhyp = 3;
-  gas.ipr = 1;
-  gas.count = 60;
-  FeedPlan flash;
-  flash.mix = 8;
-  flash.mhyp = 2;
-  flash.fk = true;
-  flash.ipr = 3;
-  flash.nstream = 3;
-  flash.count = 60;
-  FeedPlan equilibrium;
-  equilibrium.count = 150;
-  s.create("BLOCKS.DAT", {gas, flash, equilibrium});
-  s.exit();
-  return Session{"blocks", s.answers(), "BLOCKS.DAT"};
+  Script s("");
+  named_session("blocks", &s);
+  return Session{"blocks", s.answers(), s.deck_name()};
 }
 
 }  // namespace
