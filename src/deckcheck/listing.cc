@@ -25,13 +25,10 @@ std::string in_quotes(std::string_view s) { return '\'' + std::string(s) + '\'';
 
 std::string shown(const Field& f) {
   switch (f.state) {
-    case FieldState::kAsterisks:
-      return trimmed(f.text);
+    case FieldState::kAsterisks: return trimmed(f.text);
     case FieldState::kUnreadable:
-    case FieldState::kMissing:
-      return "?";
-    case FieldState::kOk:
-      break;
+    case FieldState::kMissing: return "?";
+    case FieldState::kOk: break;
   }
   if (f.is_int()) return std::to_string(f.integer);
   if (f.is_real()) return shown_real(f);
@@ -67,12 +64,14 @@ std::string values(const Card& card) {
     s.append(first.name).append("(").append(std::to_string(first.index));
     if (card.fields.size() > 1) s.append("-").append(std::to_string(card.fields.back().index));
     s += ")=";
-    for (std::size_t i = 0; i < card.fields.size(); ++i) s.append(i > 0 ? " " : "").append(shown(card.kind, card.fields[i]));
+    for (std::size_t i = 0; i < card.fields.size(); ++i)
+      s.append(i > 0 ? " " : "").append(shown(card.kind, card.fields[i]));
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i)
       s.append(i > 0 ? " " : "").append(card.fields[i].name).append("=").append(shown(card.kind, card.fields[i]));
   }
-  for (const Field& f : card.characteristics) s += ' ' + std::string(f.name) + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
+  for (const Field& f : card.characteristics)
+    s += ' ' + std::string(f.name) + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
   return s;
 }
 
@@ -128,8 +127,9 @@ void print_listing(std::ostream& out, std::string_view file, const Analysis& a) 
   for (const Diagnostic& d : found) notes += d.severity == Severity::kNote;
   int cards = 0;
   for (const Card& c : a.deck.cards) cards += c.kind != CardKind::kExtra && c.kind != CardKind::kUnread;
-  out << file << ": " << plural(cards, "card") << " in " << plural(static_cast<int>(a.deck.feeds.size()), "feed block")
-      << ": " << plural(a.diagnostics.errors(), "error") << ", " << plural(a.diagnostics.warnings(), "warning");
+  out << file << ": " << plural(cards, "card") << " in "
+      << plural(static_cast<int>(a.deck.feeds.size()), "feed block") << ": "
+      << plural(a.diagnostics.errors(), "error") << ", " << plural(a.diagnostics.warnings(), "warning");
   if (notes > 0) out << ", " << plural(notes, "note");
   out << '\n';
 }

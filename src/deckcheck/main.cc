@@ -9,6 +9,7 @@
 
 #include "deckcheck/analysis.h"
 #include "deckcheck/answers.h"
+#include "deckcheck/json_listing.h"
 #include "deckcheck/listing.h"
 #include "textio/platform.h"
 
@@ -22,7 +23,8 @@ using namespace pvt::deckcheck;
 
 constexpr std::string_view kUsage =
     "Usage: deckcheck [FILE]\n"
-    "       deckcheck --answers [--name NAME] [FILE]\n"
+    "       deckcheck --json [FILE]\n"
+    "       deckcheck --answers [--explain] [--name NAME] [FILE]\n"
     "Reads a pvtdeck input deck back (FILE, or standard input when FILE is - or\n"
     "absent).\n"
     "\n"
@@ -31,9 +33,12 @@ constexpr std::string_view kUsage =
     "on it. Errors also go to standard error as FILE:LINE:COLUMN: error: ...\n"
     "Exit status: 0 clean, 1 warnings only, 2 errors.\n"
     "\n"
+    "  --json       print the listing as one JSON document (same exit status)\n"
     "  --answers    print the answers file that makes pvtdeck write the deck again\n"
     "               (exit status 0: byte for byte; 1: with the cards listed on\n"
     "               standard error written differently; 2: not possible, and why)\n"
+    "  --explain    with --answers: show beside each reply the question it answers\n"
+    "               (the answers file itself is printed without it)\n"
     "  --name NAME  the file name reply in the answers (default: FILE's own name,\n"
     "               DECK.DAT for standard input)\n"
     "  --help       show this help\n"
@@ -82,7 +87,7 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int answers(const Analysis& a, const std::string& shown, const std::string& name) {
+int answers(const Analysis& a, const std::string& shown, const std::string& name, bool explain) {
   const Answers out = write_answers(a, name);
   if (!out.refused.empty()) {
     for (const Diagnostic& d : out.refused) {
@@ -94,11 +99,12 @@ int answers(const Analysis& a, const std::string& shown, const std::string& name
     std::cerr << "deckcheck: " << shown << ": no answers can make pvtdeck write this deck again\n";
     return 2;
   }
-  std::cout << out.text;
+  std::cout << (explain ? explained(out) : out.text);
   std::cout.flush();
   for (const Diagnostic& d : out.differences) print_located(std::cerr, shown, d);
   if (!out.differences.empty()) {
-    std::cerr << "deckcheck: " << shown << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
+    std::cerr << "deckcheck: " << shown
+              << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
     return 1;
   }
   return std::cout.good() ? 0 : 2;
@@ -108,6 +114,8 @@ int answers(const Analysis& a, const std::string& shown, const std::string& name
 
 int main(int argc, char** argv) {
   bool want_answers = false;
+  bool want_json = false;
+  bool explain = false;
   std::string name;
   bool have_name = false;
   std::string path;
@@ -125,6 +133,10 @@ int main(int argc, char** argv) {
       return 0;
     } else if (options && arg == "--answers") {
       want_answers = true;
+    } else if (options && arg == "--explain") {
+      explain = true;
+    } else if (options && arg == "--json") {
+      want_json = true;
     } else if (options && (arg == "--name" || arg.rfind("--name=", 0) == 0)) {
       if (arg == "--name") {
         if (++i == argc) return usage_error("--name needs a file name");
@@ -143,6 +155,8 @@ int main(int argc, char** argv) {
     }
   }
   if (have_name && !want_answers) return usage_error("--name goes with --answers");
+  if (explain && !want_answers) return usage_error("--explain goes with --answers");
+  if (want_json && want_answers) return usage_error("--json and --answers are two outputs: choose one");
   if (!have_path) path = "-";
   const std::string shown = path == "-" ? "<stdin>" : path;
   if (!have_name) name = path == "-" ? "DECK.DAT" : base_name(path);
@@ -155,7 +169,18 @@ int main(int argc, char** argv) {
   }
   Analysis a;
   analyse(std::move(bytes), a);
-  if (want_answers) return answers(a, shown, name);
+  if (want_answers) return answers(a, shown, name, explain);
+  if (want_json) {
+    const bool spooled = write_json_listing(std::cout, shown, a);
+    std::cout.flush();
+    for (const Diagnostic& d : a.diagnostics.sorted())
+      if (d.severity == Severity::kError) print_located(std::cerr, shown, d);
+    if (!spooled || !std::cout.good()) {
+      std::cerr << "deckcheck: the JSON document could not be written whole\n";
+      return 2;
+    }
+    return check_status(a.diagnostics);
+  }
 
   print_listing(std::cout, shown, a);
   std::cout.flush();

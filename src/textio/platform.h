@@ -73,7 +73,7 @@ ErrorCode truncate_file(File f, std::uint64_t length);
 // How a write of the input file ended.
 struct FileWrite {
   ErrorCode error = ErrorCode::kNone;  // the code for the system's failure
-  bool stopped = false;  // a stop signal ended a write that a stalled pipe or device held up
+  bool stopped = false;                // a stop signal ended a write that a stalled pipe or device held up
 };
 
 // Writes the bytes at the file's position. A count short of the bytes is

@@ -160,13 +160,10 @@ ErrorCode open_reason(int err) {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
-    case ENAMETOOLONG:
-      return ErrorCode::kFileNotFound;
-    case EEXIST:
-      return ErrorCode::kFileExists;
+    case ENAMETOOLONG: return ErrorCode::kFileNotFound;
+    case EEXIST: return ErrorCode::kFileExists;
     case EMFILE:
-    case ENFILE:
-      return ErrorCode::kTooManyFiles;
+    case ENFILE: return ErrorCode::kTooManyFiles;
     default:  // access denied, and every reason the table does not name
       return ErrorCode::kAccessDenied;
   }
@@ -182,8 +179,7 @@ ErrorCode write_reason(int err) {
     case EROFS:
     case EBADF:  // open for reading only
       return ErrorCode::kReadOnly;
-    default:
-      return ErrorCode::kNoSpace;
+    default: return ErrorCode::kNoSpace;
   }
 }
 

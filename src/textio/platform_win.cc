@@ -17,12 +17,9 @@ namespace {
 
 HANDLE std_handle(Stream s) {
   switch (s) {
-    case Stream::kIn:
-      return GetStdHandle(STD_INPUT_HANDLE);
-    case Stream::kOut:
-      return GetStdHandle(STD_OUTPUT_HANDLE);
-    case Stream::kErr:
-      break;
+    case Stream::kIn: return GetStdHandle(STD_INPUT_HANDLE);
+    case Stream::kOut: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case Stream::kErr: break;
   }
   return GetStdHandle(STD_ERROR_HANDLE);
 }
@@ -61,7 +58,8 @@ namespace {
 WriteCall write_call(HANDLE h, std::string_view bytes) {
   const DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
   DWORD n = 0;
-  if (!WriteFile(h, bytes.data(), chunk, &n, nullptr)) return WriteCall{WriteCall::kFailed, 0, static_cast<int>(GetLastError())};
+  if (!WriteFile(h, bytes.data(), chunk, &n, nullptr))
+    return WriteCall{WriteCall::kFailed, 0, static_cast<int>(GetLastError())};
   return WriteCall{WriteCall::kWrote, n, 0};
 }
 
@@ -71,7 +69,8 @@ void write_all(Stream s, std::string_view bytes) {
   HANDLE h = std_handle(s);
   if (!usable(h)) return;
   // A screen that is gone drops the text.
-  write_fully(bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
+  write_fully(
+      bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
 }
 
 long read_in(char* buf, std::size_t n) {
@@ -82,10 +81,8 @@ long read_in(char* buf, std::size_t n) {
   if (ReadFile(h, buf, want, &got, nullptr)) return static_cast<long>(got);
   switch (GetLastError()) {
     case ERROR_BROKEN_PIPE:  // the writer of a pipe has finished
-    case ERROR_HANDLE_EOF:
-      return 0;
-    default:
-      return -1;
+    case ERROR_HANDLE_EOF: return 0;
+    default: return -1;
   }
 }
 
@@ -100,14 +97,10 @@ Device device_for_word(std::string_view word) {
 
 const char* device_path(Device d) {
   switch (d) {
-    case Device::kNull:
-      return "NUL";
-    case Device::kPrinter:
-      return "PRN";
-    case Device::kAux:
-      return "COM1";
-    default:
-      return nullptr;
+    case Device::kNull: return "NUL";
+    case Device::kPrinter: return "PRN";
+    case Device::kAux: return "COM1";
+    default: return nullptr;
   }
 }
 
@@ -121,13 +114,10 @@ ErrorCode open_reason(DWORD err) {
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
     case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_BAD_NETPATH:
-      return ErrorCode::kFileNotFound;
+    case ERROR_BAD_NETPATH: return ErrorCode::kFileNotFound;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return ErrorCode::kFileExists;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return ErrorCode::kTooManyFiles;
+    case ERROR_ALREADY_EXISTS: return ErrorCode::kFileExists;
+    case ERROR_TOO_MANY_OPEN_FILES: return ErrorCode::kTooManyFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:  // another program holds the file
     case ERROR_LOCK_VIOLATION:
@@ -143,8 +133,7 @@ ErrorCode write_reason(DWORD err) {
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_SHARING_VIOLATION:
-      return ErrorCode::kReadOnly;
+    case ERROR_SHARING_VIOLATION: return ErrorCode::kReadOnly;
     default:  // a full disk, and every other reason
       return ErrorCode::kNoSpace;
   }
@@ -191,8 +180,8 @@ ErrorCode truncate_file(File f, std::uint64_t length) {
 
 FileWrite write_file(File f, std::string_view bytes) {
   HANDLE h = handle_of(f);
-  const WriteEnd end =
-      write_fully(bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
+  const WriteEnd end = write_fully(
+      bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
   if (end.done()) return FileWrite{};
   if (f.ordinary && end.written > 0) take_back(h, end.written);
   return FileWrite{write_reason(static_cast<DWORD>(end.error)), false};

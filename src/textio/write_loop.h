@@ -23,7 +23,7 @@ struct WriteEnd {
   std::size_t written = 0;  // bytes stored, from the first on
   bool failed = false;      // a call failed or stored nothing (error 0)
   int error = 0;
-  bool stopped = false;     // a stop signal came while waiting
+  bool stopped = false;  // a stop signal came while waiting
 
   bool done() const { return !failed && !stopped; }
 };
@@ -45,17 +45,14 @@ WriteEnd write_fully(std::string_view bytes, Write write, Wait wait) {
     blocked = call.kind == WriteCall::kWouldBlock;
     switch (call.kind) {
       case WriteCall::kInterrupted:
-      case WriteCall::kWouldBlock:
-        continue;
+      case WriteCall::kWouldBlock: continue;
       case WriteCall::kWrote:
         if (call.count > 0) {
           end.written += call.count;
           continue;
         }
         break;
-      case WriteCall::kFailed:
-        end.error = call.error;
-        break;
+      case WriteCall::kFailed: end.error = call.error; break;
     }
     end.failed = true;
     return end;

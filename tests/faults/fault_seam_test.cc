@@ -72,7 +72,8 @@ std::string report(const char* code, const char* statement, const std::string& u
   return std::string("\r\nrun-time error F") + code + ": " + statement + "(" + unit + ")\r\n- " + message + "\r\n";
 }
 
-const char kInternal[] = "\r\ninternal error: std::bad_alloc\r\n- a fault of pvtdeck itself, not of the replies\r\n";
+const char kInternal[] =
+    "\r\ninternal error: std::bad_alloc\r\n- a fault of pvtdeck itself, not of the replies\r\n";
 
 // The input up to the last line end among its first `bytes`.
 std::string whole_lines(const std::string& answers, std::size_t bytes) {
@@ -167,9 +168,7 @@ void check_session(const Session& s, const Mode& m) {
           e.deck = whole.substr(0, static_cast<std::size_t>(k - 1) * kBlock);
           break;
         case Call::kSync:
-        case Call::kClose:
-          e.err = report("6422", "CLOSE", s.deck, "no space left on device");
-          break;
+        case Call::kClose: e.err = report("6422", "CLOSE", s.deck, "no space left on device"); break;
         case Call::kRead:
           if (v.fault.raise) {
             e.status = kExitInternal;
@@ -188,8 +187,7 @@ void check_session(const Session& s, const Mode& m) {
             e.status = kExitDone;
           }
           break;
-        default:
-          break;
+        default: break;
       }
       EXPECT_EQ(o.status, e.status) << at;
       EXPECT_EQ(o.err, e.err) << at;

@@ -56,7 +56,7 @@ struct Plan {
   int cls = kNoClass;
   int call = -1;
   long k = 0;
-  int error = 0;         // the errno to give, 0 for a short count
+  int error = 0;            // the errno to give, 0 for a short count
   bool short_then = false;  // short, and the next call of the kind fails with `error`
   const char* deck = nullptr;
   long piece = 0;
@@ -75,8 +75,11 @@ int lookup(const char* const* names, int n, const char* s, std::size_t len) {
 }
 
 int error_named(const char* s) {
-  static const struct { const char* name; int value; } kErrors[] = {
-      {"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG}, {"EINTR", EINTR}, {"EAGAIN", EAGAIN}};
+  static const struct {
+    const char* name;
+    int value;
+  } kErrors[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
+                 {"EFBIG", EFBIG}, {"EINTR", EINTR},   {"EAGAIN", EAGAIN}};
   for (const auto& e : kErrors)
     if (std::strcmp(e.name, s) == 0) return e.value;
   std::fprintf(stderr, "inject: unknown fault kind %s\n", s);
@@ -208,7 +211,8 @@ int open64(const char* path, int flags, ...) {
 
 ssize_t read(int fd, void* buf, size_t n) {
   const int cls = class_of(fd);
-  if (cls == kStdin && plan().piece > 0 && n > static_cast<size_t>(plan().piece)) n = static_cast<size_t>(plan().piece);
+  if (cls == kStdin && plan().piece > 0 && n > static_cast<size_t>(plan().piece))
+    n = static_cast<size_t>(plan().piece);
   return transfer(cls, kRead, n, [&](size_t m) { return real().read(fd, buf, m); });
 }
 

@@ -46,8 +46,8 @@ using namespace pvt::reliability;
 namespace {
 
 constexpr std::size_t kBlock = 1024;
-constexpr int kPiece = 32;        // bytes a read of standard input takes, for many reads
-constexpr unsigned kAlarm = 30;   // seconds: a run that takes longer hangs
+constexpr int kPiece = 32;       // bytes a read of standard input takes, for many reads
+constexpr unsigned kAlarm = 30;  // seconds: a run that takes longer hangs
 
 struct Session {
   std::string label;
@@ -57,8 +57,8 @@ struct Session {
 
 // One pvtdeck run with its fault.
 struct Job {
-  std::string fault;    // CLASS:CALL:K:KIND, or empty for none
-  std::string input;    // standard input
+  std::string fault;  // CLASS:CALL:K:KIND, or empty for none
+  std::string input;  // standard input
   bool preload = true;
 };
 
@@ -203,9 +203,7 @@ struct Expected {
   bool same_screen = false;
 };
 
-bool is_error_kind(const std::string& kind) {
-  return kind != "EINTR" && kind != "EAGAIN" && kind != "short";
-}
+bool is_error_kind(const std::string& kind) { return kind != "EINTR" && kind != "EAGAIN" && kind != "short"; }
 
 const std::vector<std::string>& kinds_of(const std::string& cls, const std::string& call) {
   static const std::vector<std::string> deck_write = {"EIO",   "ENOSPC", "EDQUOT", "EFBIG",
@@ -303,10 +301,12 @@ int check_session(const Env& env, const Session& s) {
       fail(at + describe_status(o.status));
       continue;
     }
-    if (WEXITSTATUS(o.status) != e.status) fail(at + describe_status(o.status) + ", expected " + std::to_string(e.status));
+    if (WEXITSTATUS(o.status) != e.status)
+      fail(at + describe_status(o.status) + ", expected " + std::to_string(e.status));
     if (o.err != e.err) fail(at + "standard error differs: \"" + o.err + "\"");
     if (o.deck != e.deck) fail(at + "deck differs: " + std::to_string(o.deck ? o.deck->size() : 0) + " bytes");
-    if (o.deck && !deck_is_sound(whole, *o.deck)) fail(at + "the deck is no prefix that ends at a card or a block");
+    if (o.deck && !deck_is_sound(whole, *o.deck))
+      fail(at + "the deck is no prefix that ends at a card or a block");
     if (e.same_screen && o.out != clean.out) fail(at + "the screen differs");
   }
   std::printf("%s: %zu-byte deck; %zu runs (", s.label.c_str(), whole.size(), jobs.size() + cuts.size() + 1);
