@@ -76,9 +76,7 @@ std::string values(const Card& card) {
 }
 
 void print_diagnostic(std::ostream& out, const Diagnostic& d, bool with_line) {
-  out << "     " << severity_name(d.severity) << ": ";
-  if (with_line) out << "line " << d.line << ", ";
-  out << "column " << d.column << ": " << d.message << '\n';
+  out << "     " << listing_diagnostic(d, with_line) << '\n';
 }
 
 std::string plural(int n, const char* word) {
@@ -101,6 +99,23 @@ std::string shown_real(const Field& f) {
   if (s.size() == point + 1) s += '0';
   const std::size_t digits = s[0] == '-' ? 1 : 0;
   if (s[digits] == '.') s.insert(s.begin() + static_cast<std::ptrdiff_t>(digits), '0');
+  return s;
+}
+
+std::string listing_diagnostic(const Diagnostic& d, bool with_line) {
+  std::string s(severity_name(d.severity));
+  s += ": ";
+  if (with_line) s += "line " + std::to_string(d.line) + ", ";
+  return s + "column " + std::to_string(d.column) + ": " + d.message;
+}
+
+std::string listing_values(const Card& card) { return values(card); }
+
+std::string listing_summary(std::string_view file, int cards, int feeds, int errors, int warnings, int notes) {
+  std::string s(file);
+  s += ": " + plural(cards, "card") + " in " + plural(feeds, "feed block") + ": " + plural(errors, "error") +
+       ", " + plural(warnings, "warning");
+  if (notes > 0) s += ", " + plural(notes, "note");
   return s;
 }
 
@@ -127,11 +142,9 @@ void print_listing(std::ostream& out, std::string_view file, const Analysis& a) 
   for (const Diagnostic& d : found) notes += d.severity == Severity::kNote;
   int cards = 0;
   for (const Card& c : a.deck.cards) cards += c.kind != CardKind::kExtra && c.kind != CardKind::kUnread;
-  out << file << ": " << plural(cards, "card") << " in "
-      << plural(static_cast<int>(a.deck.feeds.size()), "feed block") << ": "
-      << plural(a.diagnostics.errors(), "error") << ", " << plural(a.diagnostics.warnings(), "warning");
-  if (notes > 0) out << ", " << plural(notes, "note");
-  out << '\n';
+  out << listing_summary(file, cards, static_cast<int>(a.deck.feeds.size()), a.diagnostics.errors(),
+                         a.diagnostics.warnings(), notes)
+      << '\n';
 }
 
 }  // namespace pvt::deckcheck

@@ -144,6 +144,21 @@ expect("--json error on standard error" "${err}"
 run(ARGS --json --answers EXAMPLE.DAT)
 expect("--json with --answers status" "${status}" 2)
 
+# --html: the page in a file, nothing on standard output; never over the deck.
+run(ARGS --html PAGE.HTML NOUT.DAT)
+expect("--html status" "${status}" 1)
+expect("--html standard output" "${out}" "")
+file(READ "${WORK}/PAGE.HTML" page)
+expect_match("--html page" "${page}" "^<!DOCTYPE html>\n.*<section class=\"feed\" id=\"feed-1\" data-feed=\"1\">.*</html>\n$")
+run(ARGS --html - EXAMPLE.DAT)
+expect("--html - status" "${status}" 0)
+expect_match("--html -" "${out}" "^<!DOCTYPE html>\n")
+run(ARGS --html NOUT.DAT NOUT.DAT)
+expect("--html over the deck status" "${status}" 2)
+expect_match("--html over the deck" "${err}" "would write the page over the deck")
+file(READ "${WORK}/NOUT.DAT" kept)
+expect_match("--html over the deck keeps it" "${kept}" "^   3   1   2   1")
+
 # --explain: the question beside each reply.
 run(ARGS --answers --explain EXAMPLE.DAT)
 expect("--explain status" "${status}" 0)
