@@ -42,14 +42,12 @@ enum class Var : std::uint8_t {
 
 // The name a value has on the screens and in the card table ("TFAR" for
 // both temperatures of a depletion level).
-constexpr std::string_view var_name(Var v) {
-  constexpr std::string_view kNames[] = {
-      "",     "NFEED", "MIX",  "MHYP",  "NOUT",    "ICORR",  "IPR",  "ISHORT", "NUMB", "TITLE",  "AK option",
-      "AK",   "AK",    "FK",   "REFER", "NSTREAM", "HADING", "RATE", "FEED",   "NPT",  "IPROCS", "PSI",
-      "TFAR", "NPR",   "PRES", "TRES",  "IBEGIN",  "NCALC",  "PRUN", "PSIG",   "TFAR", "IPHASE",
-  };
-  return kNames[static_cast<std::size_t>(v)];
-}
+inline constexpr std::string_view kVarNames[] = {
+    "",     "NFEED", "MIX",  "MHYP",  "NOUT",    "ICORR",  "IPR",  "ISHORT", "NUMB", "TITLE",  "AK option",
+    "AK",   "AK",    "FK",   "REFER", "NSTREAM", "HADING", "RATE", "FEED",   "NPT",  "IPROCS", "PSI",
+    "TFAR", "NPR",   "PRES", "TRES",  "IBEGIN",  "NCALC",  "PRUN", "PSIG",   "TFAR", "IPHASE",
+};
+constexpr std::string_view var_name(Var v) { return kVarNames[static_cast<std::size_t>(v)]; }
 
 // The card kinds, in the order of the card table.
 enum class CardKind : std::uint8_t {
@@ -72,50 +70,46 @@ enum class CardKind : std::uint8_t {
 };
 inline constexpr std::size_t kCardKinds = 16;
 
-constexpr const Format& card_layout(CardKind kind) {
-  constexpr const Format* kLayouts[] = {
-      &kFeedHeaderCard,
-      &kComponentCard,
-      &kFractionCard,
-      &kFkCard,
-      &kTitleCard,
-      &kStreamCountCard,
-      &kStreamTitleCard,
-      &kStreamRateCard,
-      &kStreamCompositionCard,
-      &kConditionCountCard,
-      &kConditionCard,
-      &kReservoirCard,
-      &kDepletionLevelCard,
-      &kFlashCard,
-      &kFlashCountCard,
-      &kInitialFlashCard,
-  };
-  return *kLayouts[static_cast<std::size_t>(kind)];
-}
+inline constexpr const Format* kCardLayouts[] = {
+    &kFeedHeaderCard,
+    &kComponentCard,
+    &kFractionCard,
+    &kFkCard,
+    &kTitleCard,
+    &kStreamCountCard,
+    &kStreamTitleCard,
+    &kStreamRateCard,
+    &kStreamCompositionCard,
+    &kConditionCountCard,
+    &kConditionCard,
+    &kReservoirCard,
+    &kDepletionLevelCard,
+    &kFlashCard,
+    &kFlashCountCard,
+    &kInitialFlashCard,
+};
+constexpr const Format& card_layout(CardKind kind) { return *kCardLayouts[static_cast<std::size_t>(kind)]; }
 
 // The card's name in the card table, without the word "card".
-constexpr std::string_view card_name(CardKind kind) {
-  constexpr std::string_view kNames[] = {
-      "feed header",
-      "component",
-      "fraction",
-      "FK",
-      "title",
-      "stream count",
-      "stream title",
-      "stream rate",
-      "stream composition",
-      "condition count",
-      "condition",
-      "reservoir",
-      "depletion level",
-      "flash",
-      "flash count",
-      "initial flash",
-  };
-  return kNames[static_cast<std::size_t>(kind)];
-}
+inline constexpr std::string_view kCardNames[] = {
+    "feed header",
+    "component",
+    "fraction",
+    "FK",
+    "title",
+    "stream count",
+    "stream title",
+    "stream rate",
+    "stream composition",
+    "condition count",
+    "condition",
+    "reservoir",
+    "depletion level",
+    "flash",
+    "flash count",
+    "initial flash",
+};
+constexpr std::string_view card_name(CardKind kind) { return kCardNames[static_cast<std::size_t>(kind)]; }
 
 enum class Cond : std::uint8_t {
   kSeveralFeeds,     // NFEED above 1

@@ -28,7 +28,10 @@ Given given(const Card& card, const Field& f, bool explain) {
   g.real = f.real;
   g.width = f.width;
   g.decimals = f.item->decimals;
-  if (f.is_text()) g.text = f.padded();
+  if (f.is_text())
+    g.text = f.padded();
+  else if (f.is_real())
+    g.text = f.text;
   g.line = card.line;
   g.column = f.column;
   g.name = f.name;

@@ -21,20 +21,39 @@ std::string_view cut(std::string_view line, int column, int width) {
   return line.substr(start, static_cast<std::size_t>(width));
 }
 
-// Blanks and tabs inside a numeric field are ignored, as in a reply.
-std::string squeezed(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ' && c != '\t') out += c;
-  return out;
-}
+// A numeric field's characters without its blanks and tabs, which a reply
+// ignores too.
+struct Digits {
+  char text[Format::kMaxWidth];
+  std::size_t size = 0;
+  bool point = false;      // a decimal point
+  bool exponent = false;   // an exponent letter, or a sign after the first character
+  bool asterisks = false;  // nothing but asterisks: the overflow rendering
 
-bool all_asterisks(std::string_view s) { return !s.empty() && s.find_first_not_of('*') == std::string_view::npos; }
+  explicit Digits(std::string_view s) {
+    bool only_asterisks = true;
+    for (char c : s) {
+      if (c == ' ' || c == '\t') continue;
+      point = point || c == '.';
+      exponent = exponent || c == 'E' || c == 'e' || c == 'D' || c == 'd' || ((c == '+' || c == '-') && size > 0);
+      only_asterisks = only_asterisks && c == '*';
+      text[size++] = c;
+    }
+    asterisks = size > 0 && only_asterisks;
+  }
+  std::string_view view() const { return std::string_view(text, size); }
+};
 
 // Reads a numeric field's text by its descriptor; returns the error, if any.
-ErrorCode parse_field(Field& f, std::string_view digits) {
-  if (f.is_int()) return parse_integer(digits, &f.integer);
-  return parse_real(digits, f.item->decimals, &f.real);
+// Zeros that end a real's decimals after its point change nothing of its
+// value and are left out, so that the usual field ("1000.00000") takes the
+// short road of the real syntax; a field with an exponent keeps them.
+ErrorCode parse_field(Field& f, const Digits& digits) {
+  std::string_view s = digits.view();
+  if (f.is_int()) return parse_integer(s, &f.integer);
+  if (digits.point && !digits.exponent)
+    while (s.size() > 1 && s.back() == '0') s.remove_suffix(1);
+  return parse_real(s, f.item->decimals, &f.real);
 }
 
 std::string where(const Field& f) {
@@ -52,8 +71,8 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
                 (none ? ", before " : ", inside ") + where(f));
     return;
   }
-  const std::string digits = squeezed(f.text);
-  if (all_asterisks(digits)) {
+  const Digits digits(f.text);
+  if (digits.asterisks) {
     f.state = FieldState::kAsterisks;
     d.warning(
         line, f.column,
@@ -62,7 +81,7 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
     return;
   }
   const ErrorCode code = parse_field(f, digits);
-  if (code == ErrorCode::kNone && f.is_real() && f.real == 0.0f && digits[0] == '-') {
+  if (code == ErrorCode::kNone && f.is_real() && f.real == 0.0f && digits.size > 0 && digits.text[0] == '-') {
     // A minus sign before zero digits is what a small negative value
     // renders as; -0.0 would render without it. Two units of the first
     // digit cut off stand for it.
@@ -93,8 +112,8 @@ void read_characteristics(Card& card, const DeckLine& line, const Span& blanks, 
     f.column = blanks.column + 1 + k * item.width;
     f.width = item.width;
     f.text = cut(text, f.column - 1, f.width);
-    const std::string digits = squeezed(f.text);
-    if (digits.empty()) continue;
+    const Digits digits(f.text);
+    if (digits.size == 0) continue;
     const ErrorCode code = parse_field(f, digits);
     if (code != ErrorCode::kNone) {
       f.state = FieldState::kUnreadable;
@@ -176,10 +195,18 @@ void check_control_characters(const DeckLine& line, Diagnostics& d) {
 // at most one card's values, so they make one record.
 const RecordColumns& columns_of(const Format& layout, std::size_t count) {
   static std::map<std::pair<const Format*, std::size_t>, RecordColumns> cache;
+  // Cards of one kind come in runs: the last layout looked up is kept.
+  static const Format* last_layout = nullptr;
+  static std::size_t last_count = 0;
+  static const RecordColumns* last = nullptr;
+  if (&layout == last_layout && count == last_count) return *last;
   const auto key = std::make_pair(&layout, count);
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.emplace(key, record_columns(layout, count).front()).first;
-  return it->second;
+  last_layout = &layout;
+  last_count = count;
+  last = &it->second;
+  return *last;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "deckcheck/code_names.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +103,16 @@ std::string_view find(const Entries& e, const std::string& key) {
 
 std::string_view code_name(CodeTable table, std::int32_t code) {
   if (code < 0) return {};  // the tables' codes have no sign
+  // The codes of the tables are small: they are looked up once.
+  constexpr std::int32_t kSmall = 17;
+  static const auto small = [] {
+    std::array<std::array<std::string_view, kSmall>, 4> names{};
+    for (std::size_t t = 0; t < names.size(); ++t)
+      for (std::int32_t k = 0; k < kSmall; ++k)
+        names[t][static_cast<std::size_t>(k)] = find(entries(static_cast<CodeTable>(t)), std::to_string(k));
+    return names;
+  }();
+  if (code < kSmall) return small[static_cast<std::size_t>(table)][static_cast<std::size_t>(code)];
   return find(entries(table), std::to_string(code));
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "deckcheck/code_names.h"
+#include "deckcheck/reply_text.h"
 #include "deckcheck/text.h"
 #include "textio/render.h"
 
@@ -40,7 +41,7 @@ void shown_value(const Field& f, std::string& out) {
   if (f.is_int())
     number(f.integer, out);
   else if (f.is_real())
-    out += shown_real(f);
+    append_shown_real(f, out);
   else
     quoted(trimmed_right(f.padded()), out);
 }
@@ -102,7 +103,7 @@ void values(const Card& card, std::string& s) {
     s += f.name;
     s += '=';
     if (f.ok())
-      s += shown_real(f);
+      append_shown_real(f, s);
     else
       quoted(trimmed(f.text), s);
   }
@@ -131,13 +132,24 @@ constexpr std::size_t kFlushAt = 1 << 16;
 
 }  // namespace
 
-std::string shown_real(const Field& f) {
+void append_shown_real(const Field& f, std::string& out) {
+  if (renders_as_itself(f.text, f.width, f.item->decimals)) {
+    append_plain_decimal(f.text, out);
+    return;
+  }
   char buf[Format::kMaxWidth];
   render_real(f.real, f.width, f.item->decimals, buf);
   const std::string_view s = trimmed(std::string_view(buf, static_cast<std::size_t>(f.width)));
   if (s.find_first_not_of('*') == std::string_view::npos)
-    return std::string(trimmed(f.text));  // too wide to render
-  return plain_decimal(s);
+    out += trimmed(f.text);  // read, but too wide to render
+  else
+    append_plain_decimal(s, out);
+}
+
+std::string shown_real(const Field& f) {
+  std::string s;
+  append_shown_real(f, s);
+  return s;
 }
 
 void listing_row(const Card& card, std::string& row) {

@@ -57,6 +57,7 @@ std::string listing_diagnostic(const Diagnostic& d, bool with_line);
 
 // The digits of a real field as the listing shows them.
 std::string shown_real(const Field& f);
+void append_shown_real(const Field& f, std::string& out);
 
 }  // namespace pvt::deckcheck
 

@@ -27,6 +27,31 @@ std::optional<float> reply_value(std::string_view reply) {
   return v;
 }
 
+bool renders_as_itself(std::string_view field, int w, int d) {
+  if (field.size() != static_cast<std::size_t>(w)) return false;
+  std::size_t i = field.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  if (field[i] == '-') ++i;
+  const std::size_t point = field.size() - static_cast<std::size_t>(d) - 1;
+  if (i > point || field[point] != '.' || (i < point && field[i] == '0')) return false;
+  int before = 0;       // digits before the point: the decimal exponent when not 0
+  int significant = 0;  // from the first digit that is not 0 on
+  int last = 0;         // the significant digits up to the last that is not 0
+  bool seen = false;
+  for (std::size_t k = i; k < field.size(); ++k) {
+    if (k == point) continue;
+    const char c = field[k];
+    if (c < '0' || c > '9') return false;
+    if (k < point) ++before;
+    if (!seen && c == '0') continue;
+    seen = true;
+    ++significant;
+    if (c != '0') last = significant;
+  }
+  if (!seen) return false;  // zero, and a minus sign before zero digits, render otherwise
+  return last <= 6 || (last == 7 && before >= 2 && before <= 9);
+}
+
 bool reads_back(std::string_view reply, std::string_view field, int w, int d) {
   if (reply.size() > static_cast<std::size_t>(kReplyWidth) || field.size() != static_cast<std::size_t>(w))
     return false;
@@ -38,6 +63,7 @@ bool reads_back(std::string_view reply, std::string_view field, int w, int d) {
 }
 
 std::optional<std::string> real_reply(std::string_view field, int w, int d) {
+  if (renders_as_itself(field, w, d)) return plain_decimal(field);
   std::string t(trimmed(field));
   if (t.empty() || t.find_first_not_of('*') == std::string::npos) return std::nullopt;
   if (t[0] == '-' && t.find_first_not_of("0.", 1) == std::string::npos)

@@ -33,7 +33,7 @@ struct Given {
   float real = 0.0f;
   int width = 0;  // the field's descriptor, which the reply must render back to
   int decimals = 0;
-  std::string text;  // a text, blank-padded to its field
+  std::string text;  // a text, blank-padded to its field; a real's field as it stands
   int line = 0;      // where it stands, for a refusal
   int column = 0;
   std::string_view name;

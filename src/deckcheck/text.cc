@@ -13,17 +13,27 @@ std::string_view trimmed_right(std::string_view s) {
   return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
 }
 
-std::string plain_decimal(std::string_view digits) {
-  std::string t(trimmed(digits));
+void append_plain_decimal(std::string_view digits, std::string& out) {
+  std::string_view t = trimmed(digits);
   const std::size_t point = t.find('.');
-  if (point == std::string::npos) return t;
+  if (point == std::string_view::npos) {
+    out += t;
+    return;
+  }
   std::size_t end = t.size();
   while (end > point + 2 && t[end - 1] == '0') --end;
-  t.resize(end);
-  if (t.size() == point + 1) t += '0';
+  t = t.substr(0, end);
   const std::size_t lead = !t.empty() && t[0] == '-' ? 1 : 0;
-  if (t[lead] == '.') t.insert(t.begin() + static_cast<std::ptrdiff_t>(lead), '0');
-  return t;
+  out += t.substr(0, lead);
+  if (t[lead] == '.') out += '0';
+  out += t.substr(lead);
+  if (t.size() == point + 1) out += '0';
+}
+
+std::string plain_decimal(std::string_view digits) {
+  std::string out;
+  append_plain_decimal(digits, out);
+  return out;
 }
 
 }  // namespace pvt::deckcheck

@@ -16,6 +16,7 @@ std::string_view trimmed_right(std::string_view s);
 // a 0 before a leading point ("  -.50000" as "-0.5", "1000.00000" as
 // "1000.0"). Blanks around it are dropped; a text without a point stays.
 std::string plain_decimal(std::string_view digits);
+void append_plain_decimal(std::string_view digits, std::string& out);
 
 }  // namespace pvt::deckcheck
 
