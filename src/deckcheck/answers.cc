@@ -32,6 +32,7 @@ Given given(const Card& card, const Field& f, bool explain) {
     g.text = f.padded();
   else if (f.is_real())
     g.text = f.text;
+  g.rendered = f.rendered;
   g.line = card.line;
   g.column = f.column;
   g.name = f.name;

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "deckcheck/reply_text.h"
 #include "deckcheck/text.h"
 #include "textio/columns.h"
 #include "textio/numbers.h"
@@ -56,6 +57,26 @@ ErrorCode parse_field(Field& f, const Digits& digits) {
   return parse_real(s, f.item->decimals, &f.real);
 }
 
+// An integer right-aligned in its field, as pvtdeck writes it.
+bool plain_integer(std::string_view text, std::int32_t* out) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  if (i == text.size() || text.size() - i > 9) return false;
+  std::int32_t v = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned c = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (c > 9) return false;
+    v = v * 10 + static_cast<std::int32_t>(c);
+  }
+  *out = negative ? -v : v;
+  return true;
+}
+
 std::string where(const Field& f) {
   std::string s(f.name);
   if (f.index > 0) s += '(' + std::to_string(f.index) + ')';
@@ -69,6 +90,17 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
     d.error(line, std::min(static_cast<int>(line_length) + 1, f.column + f.width - 1),
             "card too short: it ends at column " + std::to_string(line_length) +
                 (none ? ", before " : ", inside ") + where(f));
+    return;
+  }
+  if (f.is_real()) {
+    // The usual field, as pvtdeck writes it, in one pass.
+    const std::optional<float> v = value_of_rendered(f.text, f.width, f.item->decimals);
+    if (v) {
+      f.real = *v;
+      f.rendered = true;
+      return;
+    }
+  } else if (plain_integer(f.text, &f.integer)) {
     return;
   }
   const Digits digits(f.text);

@@ -70,6 +70,9 @@ struct Field {
   FieldState state = FieldState::kOk;
   std::int32_t integer = 0;  // I fields
   float real = 0.0f;         // F fields
+  // An F field whose text is exactly what pvtdeck renders for its value
+  // (the text can then stand for the value's rendering).
+  bool rendered = false;
 
   bool ok() const { return state == FieldState::kOk; }
   bool is_int() const { return item->kind == ItemKind::kInt; }

@@ -130,11 +130,31 @@ void append_diagnostic(const Diagnostic& d, bool with_line, std::string& s) {
 
 constexpr std::size_t kFlushAt = 1 << 16;
 
+// A field as pvtdeck renders it: its digits from the first, less the
+// zeros that end its decimals after the first, with a 0 before a point
+// that comes first.
+void append_rendered(std::string_view text, int decimals, std::string& out) {
+  std::size_t first = 0;
+  while (text[first] == ' ') ++first;
+  const std::size_t point = text.size() - static_cast<std::size_t>(decimals) - 1;
+  std::size_t end = text.size();
+  while (end > point + 2 && text[end - 1] == '0') --end;
+  char buf[Format::kMaxWidth + 2];
+  std::size_t n = 0;
+  if (text[first] == '-') {
+    buf[n++] = '-';
+    ++first;
+  }
+  if (first == point) buf[n++] = '0';
+  for (std::size_t k = first; k < end; ++k) buf[n++] = text[k];
+  out.append(buf, n);
+}
+
 }  // namespace
 
 void append_shown_real(const Field& f, std::string& out) {
-  if (renders_as_itself(f.text, f.width, f.item->decimals)) {
-    append_plain_decimal(f.text, out);
+  if (f.rendered) {
+    append_rendered(f.text, f.item->decimals, out);
     return;
   }
   char buf[Format::kMaxWidth];

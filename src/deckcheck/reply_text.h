@@ -28,6 +28,9 @@ std::optional<std::string> real_reply(std::string_view field, int w, int d);
 // renders as the field again, so it needs no rendering to be shown or
 // given back.
 bool renders_as_itself(std::string_view field, int w, int d);
+// The float such a field reads as (the nearest to its decimal); none for
+// any other field.
+std::optional<float> value_of_rendered(std::string_view field, int w, int d);
 
 // Whether the F10.5 reply `reply` renders as `field` in Fw.d.
 bool reads_back(std::string_view reply, std::string_view field, int w, int d);

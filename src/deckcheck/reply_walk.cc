@@ -18,7 +18,7 @@ using dialogue::Var;
 // The field as pvtdeck renders the value: the field itself when it is
 // rendered so already.
 std::string field_text(const Given& g) {
-  if (renders_as_itself(g.text, g.width, g.decimals)) return g.text;
+  if (g.rendered) return g.text;
   char buf[Format::kMaxWidth];
   render_real(g.real, g.width, g.decimals, buf);
   return std::string(buf, static_cast<std::size_t>(g.width));

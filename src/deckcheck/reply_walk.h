@@ -33,8 +33,9 @@ struct Given {
   float real = 0.0f;
   int width = 0;  // the field's descriptor, which the reply must render back to
   int decimals = 0;
-  std::string text;  // a text, blank-padded to its field; a real's field as it stands
-  int line = 0;      // where it stands, for a refusal
+  std::string text;       // a text, blank-padded to its field; a real's field as it stands
+  bool rendered = false;  // a real's field is what pvtdeck renders for it
+  int line = 0;           // where it stands, for a refusal
   int column = 0;
   std::string_view name;
   std::string_view code;  // the screen's name of a coded value (for explanations)

@@ -97,10 +97,12 @@ TEST(RendersAsItself, ItsDecimalRendersAsTheField) {
       if (rng() % 2 == 0) text = '-' + text;
       if (text.size() > static_cast<std::size_t>(w)) continue;
       text = std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
-      if (!renders_as_itself(text, w, d)) continue;
+      const std::optional<float> fast = value_of_rendered(text, w, d);
+      if (!fast) continue;
       ++taken;
       float v = 0.0f;
       ASSERT_EQ(parse_real(text.substr(text.find_first_not_of(' ')), d, &v), ErrorCode::kNone) << text;
+      ASSERT_EQ(*fast, v) << text;  // the same float as the real syntax reads
       ASSERT_EQ(field(v, w, d), text) << v;
     }
   }
