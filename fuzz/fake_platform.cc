@@ -82,6 +82,20 @@ ErrorCode write_file(File f, std::string_view bytes) {
 
 void close_file(File f) { g_files.at(static_cast<std::size_t>(f.handle)).open = false; }
 
+// The replies file: there is no folder to hold it, and nothing to replay.
+ErrorCode open_for_reading(const std::string&, File*) { return ErrorCode::kFileNotFound; }
+long read_file(File, char*, std::size_t) { return -1; }
+bool create_unique_file(const std::string&, std::string_view, std::string_view, File*, std::string*) {
+  return false;
+}
+bool sync_file(File) { return true; }
+bool replace_file(const std::string&, const std::string&) { return false; }
+bool sync_folder(const std::string&) { return true; }
+void remove_file(const std::string&) {}
+std::string temp_folder() { return ""; }
+CommandShell command_shell() { return CommandShell::kPosix; }
+bool alone_on_console() { return false; }
+
 }  // namespace platform
 
 }  // namespace pvt

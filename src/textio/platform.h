@@ -74,6 +74,39 @@ ErrorCode write_file(File f, std::string_view bytes);
 
 void close_file(File f);
 
+// The replies file of a failed session, and the replies that --resume
+// replays: files of the program's own beside the input file.
+
+// Opens an existing file for reading only. kNone, or the reason it cannot.
+ErrorCode open_for_reading(const std::string& name, File* out);
+// Reads up to n bytes at the file's position: the count, 0 at its end, -1
+// when the system refuses.
+long read_file(File f, char* buf, std::size_t n);
+
+// Creates a new file for writing, named stem-XXXXXX.ext (XXXXXX unique) in
+// `folder` ("" for the current folder), never one that exists; its name,
+// folder included, in *path. False when the folder cannot hold it.
+bool create_unique_file(const std::string& folder, std::string_view stem, std::string_view ext, File* out,
+                        std::string* path);
+// Makes every byte written to the file durable. False when refused.
+bool sync_file(File f);
+// Puts file `from` in the place of `to` in one step, replacing what is
+// there, and makes the change of names durable. False when refused.
+bool replace_file(const std::string& from, const std::string& to);
+// Makes a new name in `folder` durable ("" for the current folder).
+bool sync_folder(const std::string& folder);
+void remove_file(const std::string& name);
+// The system's folder for temporary files.
+std::string temp_folder();
+
+// How command lines shown to the user are quoted.
+enum class CommandShell { kPosix, kWindows };
+CommandShell command_shell();
+
+// True when the program is the only one on its console: it was started in
+// a window of its own, which closes as it ends (Windows; false elsewhere).
+bool alone_on_console();
+
 }  // namespace pvt::platform
 
 #endif  // PVTDECK_TEXTIO_PLATFORM_H_

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "textio/platform.h"
 
@@ -218,5 +219,80 @@ ErrorCode write_file(File f, std::string_view bytes) {
 }
 
 void close_file(File f) { ::close(static_cast<int>(f.handle)); }
+
+ErrorCode open_for_reading(const std::string& name, File* out) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return open_reason(errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return ErrorCode::kAccessDenied;
+  }
+  out->handle = fd;
+  return ErrorCode::kNone;
+}
+
+long read_file(File f, char* buf, std::size_t n) {
+  for (;;) {
+    ssize_t got = ::read(static_cast<int>(f.handle), buf, n);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool create_unique_file(const std::string& folder, std::string_view stem, std::string_view ext, File* out,
+                        std::string* path) {
+  std::string name = folder.empty() ? std::string() : folder + "/";
+  name.append(stem);
+  name += "-XXXXXX";
+  name.append(ext);
+  const int fd = ::mkostemps(name.data(), static_cast<int>(ext.size()), O_CLOEXEC);
+  if (fd < 0) return false;
+  out->handle = fd;
+  *path = name;
+  return true;
+}
+
+bool sync_file(File f) {
+  while (::fsync(static_cast<int>(f.handle)) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool replace_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 && sync_folder(folder_of(to));
+}
+
+bool sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Some file systems cannot sync a folder (EINVAL); the name is then as
+  // durable as they make it.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+void remove_file(const std::string& name) { ::unlink(name.c_str()); }
+
+std::string temp_folder() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+CommandShell command_shell() { return CommandShell::kPosix; }
+
+bool alone_on_console() { return false; }
 
 }  // namespace pvt::platform
