@@ -17,7 +17,9 @@ namespace pvt::platform {
 // signals that would otherwise kill the program on a closed screen or a
 // file-size limit ignored, and the stop signals (interrupt, termination,
 // hang-up; those not ignored at start) caught: one that arrives while the
-// program waits for input makes read_in() return kStopped.
+// program waits for input makes read_in() return kStopped. On Windows the
+// console's control events (Ctrl-C, Ctrl-Break, the console closed) are
+// the stop signals.
 void init();
 
 // When a stop signal was caught, ends the process as that signal ends it;
