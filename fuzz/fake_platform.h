@@ -21,9 +21,12 @@ struct FileState {
   bool failed = false;  // a write or the cut was refused
 };
 
-// Forgets every file; called at the start of each fuzz input.
+// Forgets every file and what went to standard error; called at the start
+// of each fuzz input.
 void reset();
 const std::vector<FileState>& files();
+// The bytes written to standard error (the screen goes nowhere).
+const std::string& standard_error();
 
 }  // namespace pvt::fake
 

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "deckcheck/code_names.h"
 #include "textio/render.h"
 
 namespace pvt::deckcheck {
@@ -37,6 +38,14 @@ std::string shown(const Field& f) {
   return in_quotes(trimmed_right(f.padded()));
 }
 
+// A coded value with the name its screen gives it: 3 (DEWPOINT PRESSURE).
+std::string shown(CardKind kind, const Field& f) {
+  const std::string_view name = field_code_name(kind, f);
+  std::string s = shown(f);
+  if (!name.empty()) s.append(" (").append(name).append(")");
+  return s;
+}
+
 // NAME=value for single values; NAME(a-b)=v ... for the values of a list
 // card, and one text for the 16 pieces of a title.
 std::string values(const Card& card) {
@@ -58,10 +67,10 @@ std::string values(const Card& card) {
     s.append(first.name).append("(").append(std::to_string(first.index));
     if (card.fields.size() > 1) s.append("-").append(std::to_string(card.fields.back().index));
     s += ")=";
-    for (std::size_t i = 0; i < card.fields.size(); ++i) s.append(i > 0 ? " " : "").append(shown(card.fields[i]));
+    for (std::size_t i = 0; i < card.fields.size(); ++i) s.append(i > 0 ? " " : "").append(shown(card.kind, card.fields[i]));
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i)
-      s.append(i > 0 ? " " : "").append(card.fields[i].name).append("=").append(shown(card.fields[i]));
+      s.append(i > 0 ? " " : "").append(card.fields[i].name).append("=").append(shown(card.kind, card.fields[i]));
   }
   for (const Field& f : card.characteristics) s += ' ' + std::string(f.name) + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
   return s;

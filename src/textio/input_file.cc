@@ -90,6 +90,7 @@ void InputFile::open(const std::string& name) {
   failed_ = false;
   fill_ = 0;
   cards_ = 0;
+  card_end_ = 0;
   device_open_line_ = false;
   Console& console = replies_.console();
   switch (device_) {
@@ -136,6 +137,7 @@ void InputFile::append(std::string_view bytes) {
     bytes.remove_prefix(n);
     if (fill_ == kBufferSize) {
       fill_ = 0;
+      card_end_ = 0;  // what the buffer gets next belongs to a card not yet ended
       write_block(std::string_view(buffer_, kBufferSize), Statement::kWrite);
     }
   }
@@ -158,6 +160,7 @@ void InputFile::end_record() {
   }
   if (!written_) first_write();
   append("\r\n");
+  card_end_ = fill_;
 }
 
 void InputFile::close() {
@@ -171,6 +174,7 @@ void InputFile::close() {
   }
   const std::size_t waiting = fill_;
   fill_ = 0;
+  card_end_ = 0;
   try {
     if (waiting > 0) write_block(std::string_view(buffer_, waiting), Statement::kClose);
   } catch (...) {
@@ -181,6 +185,7 @@ void InputFile::close() {
 }
 
 void InputFile::close_quietly() noexcept {
+  fill_ = card_end_;  // a card cut off by a programming error stays out
   try {
     close();
   } catch (...) {

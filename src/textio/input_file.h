@@ -35,8 +35,9 @@ class InputFile : public Sink {
   // Writes the buffered cards and frees the connection. Does nothing when
   // nothing is connected. Throws Fatal (CLOSE) when the last block fails.
   void close();
-  // The close of an error end: every card that can still reach the file
-  // does, and a second failure is not reported.
+  // The close of an error end: every whole card that can still reach the
+  // file does (a card cut off by a programming error does not), and a second
+  // failure is not reported.
   void close_quietly() noexcept;
 
   bool connected() const { return connected_; }
@@ -76,6 +77,7 @@ class InputFile : public Sink {
   char buffer_[kBufferSize];
   std::size_t fill_ = 0;
   std::int64_t cards_ = 0;
+  std::size_t card_end_ = 0;  // end of the last whole card in the buffer
 
   // Console devices take the cards by the screen rules, with their own
   // open-line flag.

@@ -48,8 +48,8 @@ expect_match("--help" "${out}" "^Usage: deckcheck \\[FILE\\]\n.*--answers.*--nam
 
 configure_file("${DECK}" "${WORK}/EXAMPLE.DAT" COPYONLY)
 set(rows [=[
-   1 feed header   MIX=3 MHYP=1 NOUT=0 NFEED=1 ICORR=0 IPR=0 ISHORT=2
-   2 components    NUMB(1-2)=1 2
+   1 feed header   MIX=3 MHYP=1 NOUT=0 NFEED=1 ICORR=0 (QX-1 CORRELATION) IPR=0 (INDEPENDENT EQUILIBRIUM CALCULATION) ISHORT=2
+   2 components    NUMB(1-2)=1 (METHANE) 2 (ETHANE)
    3 fraction      TITLE='C7' AK=2.0
    4 title         REFER='EXAMPLE GAS CONDENSATE'
    5 stream count  NSTREAM=1
@@ -57,7 +57,7 @@ set(rows [=[
    7 stream rate   RATE=1.0
    8 composition   FEED(1-3)=60.0 30.0 10.0
    9 conditions    NPT=1
-  10 condition     PSI=1000.0 TFAR=150.0 IPROCS=1
+  10 condition     PSI=1000.0 TFAR=150.0 IPROCS=1 (FLASH CALCULATION)
 ]=])
 run(ARGS EXAMPLE.DAT)
 expect("listing status" "${status}" 0)
