@@ -37,6 +37,11 @@ bool is_terminal(Stream s);
 // dropped.
 void write_all(Stream s, std::string_view bytes);
 
+// The last words of a process that a stop signal ends, which write_all()
+// would drop: written all the same, unless the stream takes nothing for a
+// second.
+void write_while_stopping(Stream s, std::string_view bytes);
+
 // Reads up to n bytes of standard input. Returns the count, 0 at the end of
 // the input, -1 when the system refuses the read, kStopped when a stop
 // signal came while it waited.

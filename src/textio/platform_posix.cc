@@ -125,6 +125,20 @@ void write_all(Stream s, std::string_view bytes) {
   }
 }
 
+void write_while_stopping(Stream s, std::string_view bytes) {
+  const int fd = static_cast<int>(s);
+  while (!bytes.empty()) {
+    pollfd p{fd, POLLOUT, 0};
+    int r = ::poll(&p, 1, 1000);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return;  // nobody takes it
+    ssize_t n = ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 long read_in(char* buf, std::size_t n) {
   for (;;) {
     if (!wait_ready(0, POLLIN)) return kStopped;

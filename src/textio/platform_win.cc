@@ -135,6 +135,17 @@ void write_all(Stream s, std::string_view bytes) {
   }
 }
 
+void write_while_stopping(Stream s, std::string_view bytes) {
+  HANDLE h = std_handle(s);
+  if (!usable(h)) return;
+  while (!bytes.empty()) {
+    DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
+    DWORD n = 0;
+    if (!WriteFile(h, bytes.data(), chunk, &n, nullptr) || n == 0) return;
+    bytes.remove_prefix(n);
+  }
+}
+
 long read_in(char* buf, std::size_t n) {
   HANDLE h = std_handle(Stream::kIn);
   if (!usable(h)) return -1;
