@@ -18,15 +18,16 @@ namespace pvt::fuzz {
 
 // The codes a reply can fail with.
 inline constexpr ErrorCode kReadErrors[] = {
-    ErrorCode::kEndOfFile,         ErrorCode::kInvalidInteger,    ErrorCode::kIntegerOverflow,
-    ErrorCode::kIllegalRadix,      ErrorCode::kMultipleRadix,     ErrorCode::kInvalidListNumber,
-    ErrorCode::kRepeatNotPositive, ErrorCode::kMultipleRepeat,    ErrorCode::kInvalidReal,
-    ErrorCode::kRealIndefinite,    ErrorCode::kRealOverflow,      ErrorCode::kTerminalOverflow,
+    ErrorCode::kEndOfFile,         ErrorCode::kInvalidInteger, ErrorCode::kIntegerOverflow,
+    ErrorCode::kIllegalRadix,      ErrorCode::kMultipleRadix,  ErrorCode::kInvalidListNumber,
+    ErrorCode::kRepeatNotPositive, ErrorCode::kMultipleRepeat, ErrorCode::kInvalidReal,
+    ErrorCode::kRealIndefinite,    ErrorCode::kRealOverflow,   ErrorCode::kTerminalOverflow,
     ErrorCode::kReadRefused,
 };
 
 inline void check_read_error(const Fatal& e) {
-  if (e.statement() != Statement::kRead || e.unit() != "CON") broken("a reply failed with a report that is not READ(CON)");
+  if (e.statement() != Statement::kRead || e.unit() != "CON")
+    broken("a reply failed with a report that is not READ(CON)");
   for (ErrorCode code : kReadErrors)
     if (e.code() == code) return;
   broken("a reply failed with an error code that no reply can give");
@@ -37,7 +38,8 @@ inline void check_read_error(const Fatal& e) {
 inline void check_error_report(std::string_view err) {
   for (ErrorCode code : kReadErrors)
     if (err == Fatal(code, Statement::kRead, "CON").report()) return;
-  const bool file_report = err.starts_with("\r\nrun-time error F64") && err.find(": READ(") == std::string_view::npos;
+  const bool file_report =
+      err.starts_with("\r\nrun-time error F64") && err.find(": READ(") == std::string_view::npos;
   if (!file_report) broken("a session ended with status 1 but not with one error report");
 }
 

@@ -27,12 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = run_session(console, keyboard, {"ARG.DAT"});
     if (status == kExitInternal) fuzz::broken("a session ended with an internal error");
     if (status == kExitError) fuzz::check_error_report(fake::standard_error());
-    if (status == kExitDone && !fake::standard_error().empty()) fuzz::broken("a normal end wrote to standard error");
+    if (status == kExitDone && !fake::standard_error().empty())
+      fuzz::broken("a normal end wrote to standard error");
   }
   for (const fake::FileState& f : fake::files()) {
     if (f.open) fuzz::broken("a file was left open");
-    const bool at_card = f.size == 0 || f.tail == "\r\n";
-    const bool at_block = f.failed && f.size % 1024 == 0;
+    const bool at_card = f.contents.empty() || f.contents.ends_with("\r\n");
+    const bool at_block = f.failed && f.contents.size() % 1024 == 0;
     if (!at_card && !at_block) fuzz::broken("a file ends inside a card");
   }
   return 0;

@@ -75,7 +75,8 @@ Entries start_entries() {
     const std::size_t open = line.find('"');
     const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
     const std::size_t for_word = close == std::string::npos ? close : line.find(" FOR ", close);
-    if (for_word != std::string::npos) out[line.substr(open + 1, close - open - 1)] = trimmed(line.substr(for_word + 5));
+    if (for_word != std::string::npos)
+      out[line.substr(open + 1, close - open - 1)] = trimmed(line.substr(for_word + 5));
     const std::size_t ret = line.find("RETURN TO ");
     if (ret != std::string::npos) out[""] = trimmed(line.substr(ret + 10));
   }
@@ -122,19 +123,15 @@ std::string_view field_code_name(CardKind kind, const Field& f) {
   if (!f.ok()) return {};
   const std::string_view name = f.name;
   switch (kind) {
-    case CardKind::kComponents:
-      return code_name(CodeTable::kComponent, f.integer);
+    case CardKind::kComponents: return code_name(CodeTable::kComponent, f.integer);
     case CardKind::kCondition:
       return name == "IPROCS" ? code_name(CodeTable::kOperation, f.integer) : std::string_view();
     case CardKind::kFeedHeader:
       if (name == "IPR") return code_name(CodeTable::kCalculation, f.integer);
       return name == "ICORR" ? code_name(CodeTable::kCorrelation, f.integer) : std::string_view();
-    case CardKind::kFlash:
-      return name == "IPHASE" ? phase_name(trimmed(f.padded())) : std::string_view();
-    case CardKind::kReservoir:
-      return name == "IBEGIN" ? start_name(trimmed(f.padded())) : std::string_view();
-    default:
-      return {};
+    case CardKind::kFlash: return name == "IPHASE" ? phase_name(trimmed(f.padded())) : std::string_view();
+    case CardKind::kReservoir: return name == "IBEGIN" ? start_name(trimmed(f.padded())) : std::string_view();
+    default: return {};
   }
 }
 

@@ -26,10 +26,8 @@ bool is_section_card(CardKind kind) {
     case CardKind::kReservoir:
     case CardKind::kDepletionLevel:
     case CardKind::kFlash:
-    case CardKind::kInitialFlash:
-      return true;
-    default:
-      return false;
+    case CardKind::kInitialFlash: return true;
+    default: return false;
   }
 }
 
@@ -78,8 +76,7 @@ void EngineeringChecks::level(const Card& c, const Field& prun) {
   } else if (!(prun.real < level_.value)) {
     d_.warning(c.line, prun.column,
                valued(prun) + " does not fall from " + level_.shown + " of the level before (line " +
-                   std::to_string(level_.line) +
-                   "): each depletion level is at a lower reservoir pressure");
+                   std::to_string(level_.line) + "): each depletion level is at a lower reservoir pressure");
   }
   level_ = seen(c, prun);
 }
@@ -88,8 +85,7 @@ void EngineeringChecks::stage(const Card& c, const Field& psig) {
   if (stage_.line != 0 && psig.real > stage_.value)
     d_.warning(c.line, psig.column,
                valued(psig) + " rises from " + stage_.shown + " of the stage before (line " +
-                   std::to_string(stage_.line) +
-                   "): each stage of a successive flash is at a lower pressure");
+                   std::to_string(stage_.line) + "): each stage of a successive flash is at a lower pressure");
   stage_ = seen(c, psig);
 }
 
@@ -138,11 +134,8 @@ void EngineeringChecks::card(const Card& c) {
     case CardKind::kStreamRate:
       if (!c.fields.empty() && c.fields.front().ok()) rate(c, c.fields.front());
       return;
-    case CardKind::kStreamComposition:
-      composition(c);
-      return;
-    default:
-      break;
+    case CardKind::kStreamComposition: composition(c); return;
+    default: break;
   }
   if (!is_section_card(c.kind) || c.fields.size() < 2) return;
   const Field& p = c.fields[0];
@@ -151,18 +144,14 @@ void EngineeringChecks::card(const Card& c) {
   if (t.ok()) temperature(c, t);
   const Seen unknown;
   switch (c.kind) {
-    case CardKind::kReservoir:
-      reservoir_ = p.ok() ? seen(c, p) : unknown;
-      break;
+    case CardKind::kReservoir: reservoir_ = p.ok() ? seen(c, p) : unknown; break;
     case CardKind::kDepletionLevel:
       if (p.ok())
         level(c, p);
       else
         level_ = unknown;
       break;
-    case CardKind::kInitialFlash:
-      stage_ = p.ok() ? seen(c, p) : unknown;
-      break;
+    case CardKind::kInitialFlash: stage_ = p.ok() ? seen(c, p) : unknown; break;
     case CardKind::kFlash:
       // A depletion level's flash card is that level's own flash, not a
       // stage of a train.
@@ -172,8 +161,7 @@ void EngineeringChecks::card(const Card& c) {
       else
         stage_ = unknown;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

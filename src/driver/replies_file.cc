@@ -8,8 +8,9 @@ namespace {
 
 // Writes, syncs and closes the new file; on failure removes it again.
 bool fill(platform::File f, const std::string& name, std::string_view bytes) {
-  bool ok = platform::write_file(f, bytes) == ErrorCode::kNone && platform::sync_file(f);
-  platform::close_file(f);
+  const platform::FileWrite written = platform::write_file(f, bytes);
+  bool ok = written.error == ErrorCode::kNone && !written.stopped && platform::sync_file(f) == ErrorCode::kNone;
+  ok = platform::close_file(f) == ErrorCode::kNone && ok;
   if (!ok) platform::remove_file(name);
   return ok;
 }

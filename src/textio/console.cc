@@ -42,15 +42,9 @@ void ScreenSink::end_record() {
 void ScreenSink::write_advance_and_text() {
   const char control = len_ == 0 ? ' ' : buf_[0];
   switch (control) {
-    case '0':
-      out_.write(open_line_ ? "\r\n\r\n" : "\r\n");
-      break;
-    case '1':
-      out_.write("\r\n\f\b \r");
-      break;
-    case '+':
-      out_.write("\r");
-      break;
+    case '0': out_.write(open_line_ ? "\r\n\r\n" : "\r\n"); break;
+    case '1': out_.write("\r\n\f\b \r"); break;
+    case '+': out_.write("\r"); break;
     default:  // blank and every other character
       if (open_line_) out_.write("\r\n");
       break;

@@ -12,6 +12,7 @@
 
 #include "textio/platform.h"
 #include "textio/platform_win.h"
+#include "textio/write_loop.h"
 
 namespace pvt::platform {
 
@@ -19,12 +20,9 @@ namespace {
 
 HANDLE std_handle(Stream s) {
   switch (s) {
-    case Stream::kIn:
-      return GetStdHandle(STD_INPUT_HANDLE);
-    case Stream::kOut:
-      return GetStdHandle(STD_OUTPUT_HANDLE);
-    case Stream::kErr:
-      break;
+    case Stream::kIn: return GetStdHandle(STD_INPUT_HANDLE);
+    case Stream::kOut: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case Stream::kErr: break;
   }
   return GetStdHandle(STD_ERROR_HANDLE);
 }
@@ -120,30 +118,40 @@ bool is_terminal(Stream s) {
   return usable(h) && GetConsoleMode(h, &mode) != 0;
 }
 
+namespace {
+
+// One WriteFile call of at most 64 KiB, as the write loop sees it.
+WriteCall write_call(HANDLE h, std::string_view bytes) {
+  const DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
+  DWORD n = 0;
+  if (!WriteFile(h, bytes.data(), chunk, &n, nullptr))
+    return WriteCall{WriteCall::kFailed, 0, static_cast<int>(GetLastError())};
+  return WriteCall{WriteCall::kWrote, n, 0};
+}
+
+}  // namespace
+
 void write_all(Stream s, std::string_view bytes) {
   HANDLE h = std_handle(s);
   if (!usable(h)) return;
-  while (!bytes.empty()) {
-    if (stopped()) return;  // stopping: the text no longer matters
-    DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
-    DWORD n = 0;
-    g_waiting.store(true);
-    const BOOL ok = WriteFile(h, bytes.data(), chunk, &n, nullptr);
-    g_waiting.store(false);
-    if (!ok || n == 0) return;  // the screen is gone: drop the text
-    bytes.remove_prefix(n);
-  }
+  // A screen that is gone drops the text, and so does a stop: a console
+  // control event cancels a write that a stalled pipe holds up.
+  write_fully(
+      bytes,
+      [h](std::string_view rest) {
+        g_waiting.store(true);
+        const WriteCall call = write_call(h, rest);
+        g_waiting.store(false);
+        return call;
+      },
+      [](bool) { return !stopped(); });
 }
 
 void write_while_stopping(Stream s, std::string_view bytes) {
   HANDLE h = std_handle(s);
   if (!usable(h)) return;
-  while (!bytes.empty()) {
-    DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
-    DWORD n = 0;
-    if (!WriteFile(h, bytes.data(), chunk, &n, nullptr) || n == 0) return;
-    bytes.remove_prefix(n);
-  }
+  write_fully(
+      bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
 }
 
 long read_in(char* buf, std::size_t n) {
@@ -183,14 +191,10 @@ Device device_for_word(std::string_view word) {
 
 const char* device_path(Device d) {
   switch (d) {
-    case Device::kNull:
-      return "NUL";
-    case Device::kPrinter:
-      return "PRN";
-    case Device::kAux:
-      return "COM1";
-    default:
-      return nullptr;
+    case Device::kNull: return "NUL";
+    case Device::kPrinter: return "PRN";
+    case Device::kAux: return "COM1";
+    default: return nullptr;
   }
 }
 
@@ -204,13 +208,10 @@ ErrorCode open_reason(DWORD err) {
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
     case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_BAD_NETPATH:
-      return ErrorCode::kFileNotFound;
+    case ERROR_BAD_NETPATH: return ErrorCode::kFileNotFound;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return ErrorCode::kFileExists;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return ErrorCode::kTooManyFiles;
+    case ERROR_ALREADY_EXISTS: return ErrorCode::kFileExists;
+    case ERROR_TOO_MANY_OPEN_FILES: return ErrorCode::kTooManyFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:  // another program holds the file
     case ERROR_LOCK_VIOLATION:
@@ -219,14 +220,24 @@ ErrorCode open_reason(DWORD err) {
   }
 }
 
+// The code for a write, flush or close that the system failed: a file that
+// refuses writing, or one that did not store the bytes, whatever the reason.
 ErrorCode write_reason(DWORD err) {
   switch (err) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_SHARING_VIOLATION: return ErrorCode::kReadOnly;
+    default:  // a full disk, and every other reason
       return ErrorCode::kNoSpace;
-    default:
-      return ErrorCode::kReadOnly;
   }
+}
+
+// Cuts off the `stored` bytes of a write that failed part way.
+void take_back(HANDLE h, std::size_t stored) {
+  LARGE_INTEGER back;
+  back.QuadPart = -static_cast<LONGLONG>(stored);
+  if (SetFilePointerEx(h, back, nullptr, FILE_CURRENT)) SetEndOfFile(h);
 }
 
 }  // namespace
@@ -243,6 +254,8 @@ ErrorCode open_file(const std::string& name, File* out) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       out->handle = reinterpret_cast<std::intptr_t>(h);
+      // A name the system resolves to a device (AUX, COM2, ...) is no ordinary file.
+      out->ordinary = GetFileType(h) == FILE_TYPE_DISK;
       return ErrorCode::kNone;
     }
     err = GetLastError();
@@ -252,27 +265,31 @@ ErrorCode open_file(const std::string& name, File* out) {
 
 ErrorCode truncate_file(File f, std::uint64_t length) {
   HANDLE h = handle_of(f);
-  // A name the system resolves to a device (AUX, COM2, ...) has no length to cut.
-  if (GetFileType(h) != FILE_TYPE_DISK) return ErrorCode::kNone;
+  if (!f.ordinary) return ErrorCode::kNone;  // a device has no length to cut
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(length);
   if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN) || !SetEndOfFile(h)) return ErrorCode::kReadOnly;
   return ErrorCode::kNone;
 }
 
-ErrorCode write_file(File f, std::string_view bytes) {
+FileWrite write_file(File f, std::string_view bytes) {
   HANDLE h = handle_of(f);
-  while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
-    DWORD n = 0;
-    if (!WriteFile(h, bytes.data(), chunk, &n, nullptr)) return write_reason(GetLastError());
-    if (n < chunk) return ErrorCode::kNoSpace;  // a short write is a full device
-    bytes.remove_prefix(n);
-  }
-  return ErrorCode::kNone;
+  const WriteEnd end = write_fully(
+      bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
+  if (end.done()) return FileWrite{};
+  if (f.ordinary && end.written > 0) take_back(h, end.written);
+  return FileWrite{write_reason(static_cast<DWORD>(end.error)), false};
 }
 
-void close_file(File f) { CloseHandle(handle_of(f)); }
+ErrorCode sync_file(File f) {
+  if (!f.ordinary || FlushFileBuffers(handle_of(f))) return ErrorCode::kNone;
+  return write_reason(GetLastError());
+}
+
+ErrorCode close_file(File f) {
+  if (CloseHandle(handle_of(f))) return ErrorCode::kNone;
+  return write_reason(GetLastError());
+}
 
 ErrorCode open_for_reading(const std::string& name, File* out) {
   const DWORD attributes = GetFileAttributesA(name.c_str());
@@ -282,6 +299,7 @@ ErrorCode open_for_reading(const std::string& name, File* out) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return open_reason(GetLastError());
   out->handle = reinterpret_cast<std::intptr_t>(h);
+  out->ordinary = GetFileType(h) == FILE_TYPE_DISK;
   return ErrorCode::kNone;
 }
 
@@ -305,6 +323,7 @@ bool create_unique_file(const std::string& folder, std::string_view stem, std::s
     HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       out->handle = reinterpret_cast<std::intptr_t>(h);
+      out->ordinary = true;
       *path = name;
       return true;
     }
@@ -313,8 +332,6 @@ bool create_unique_file(const std::string& folder, std::string_view stem, std::s
   }
   return false;
 }
-
-bool sync_file(File f) { return FlushFileBuffers(handle_of(f)) != 0; }
 
 bool replace_file(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

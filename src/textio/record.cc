@@ -65,4 +65,3 @@ void RecordWrite::finish() {
 }
 
 }  // namespace pvt
-

@@ -9,22 +9,23 @@ namespace pvt::deckcheck {
 namespace {
 
 TEST(CodeNames, EveryComponentOfTheTable) {
-  const char* const kNames[] = {"METHANE", "ETHANE", "PROPANE", "I - C4", "N - C4", "I - C5", "N - C5", "N - C6",
-                                "N - C7", "N - C8", "N - C9", "N - C10", "NITROGEN", "CARBON DIOXIDE",
-                                "HYDROGEN SULFIDE", "TOLUENE"};
+  const char* const kNames[] = {"METHANE",  "ETHANE",         "PROPANE",          "I - C4", "N - C4", "I - C5",
+                                "N - C5",   "N - C6",         "N - C7",           "N - C8", "N - C9", "N - C10",
+                                "NITROGEN", "CARBON DIOXIDE", "HYDROGEN SULFIDE", "TOLUENE"};
   for (int k = 1; k <= 16; ++k) EXPECT_EQ(code_name(CodeTable::kComponent, k), kNames[k - 1]) << k;
   for (int k : {0, 17, -1, 100}) EXPECT_EQ(code_name(CodeTable::kComponent, k), "") << k;
 }
 
 TEST(CodeNames, OperationsCalculationsCorrelations) {
-  const char* const kOperations[] = {"FLASH CALCULATION",        "BUBBLE POINT PRESSURE",
-                                     "DEWPOINT PRESSURE",        "RETROGRADE DEWPOINT PRESSURE",
-                                     "DEWPOINT TEMPERATURE",     "RETROGRADE DEWPOINT TEMPERATURE"};
+  const char* const kOperations[] = {"FLASH CALCULATION",    "BUBBLE POINT PRESSURE",
+                                     "DEWPOINT PRESSURE",    "RETROGRADE DEWPOINT PRESSURE",
+                                     "DEWPOINT TEMPERATURE", "RETROGRADE DEWPOINT TEMPERATURE"};
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(code_name(CodeTable::kOperation, k), kOperations[k - 1]) << k;
   EXPECT_EQ(code_name(CodeTable::kOperation, 0), "");
   EXPECT_EQ(code_name(CodeTable::kOperation, 7), "");
 
-  const char* const kCalculations[] = {"INDEPENDENT EQUILIBRIUM CALCULATION", "GAS RESERVOIR DEPLETION CALCULATION",
+  const char* const kCalculations[] = {"INDEPENDENT EQUILIBRIUM CALCULATION",
+                                       "GAS RESERVOIR DEPLETION CALCULATION",
                                        "OIL RESERVOIR DEPLETION CALCULATION", "SUCCESSIVE FLASH CALCULATION"};
   for (int k = 0; k <= 3; ++k) EXPECT_EQ(code_name(CodeTable::kCalculation, k), kCalculations[k]) << k;
   EXPECT_EQ(code_name(CodeTable::kCalculation, 4), "");

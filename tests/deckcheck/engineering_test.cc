@@ -48,28 +48,35 @@ Cards stages(const char* second, const char* third) {
 }
 
 const Case kCases[] = {
-    {"temperature below absolute zero", [] { return with(equilibrium(), 9, "1000.00000-500.00000    1"); },
+    {"temperature below absolute zero",
+     [] { return with(equilibrium(), 9, "1000.00000-500.00000    1"); },
      {{10, 11, "TFAR=-500.0 F is below absolute zero (-459.67 F): no temperature is lower than that"}}},
     {"temperature at absolute zero", [] { return with(equilibrium(), 9, "1000.00000-459.67000    1"); }, {}},
-    {"pressure below full vacuum", [] { return with(depletion(), 9, " -15.00000  60.00000    L"); },
+    {"pressure below full vacuum",
+     [] { return with(depletion(), 9, " -15.00000  60.00000    L"); },
      {{10, 1, "PSIG=-15.0 psig is below full vacuum (-14.696 psig): no pressure is lower than that"}}},
     {"pressure at full vacuum", [] { return with(depletion(), 9, " -14.69600  60.00000    L"); }, {}},
 
-    {"pressure typed without a point", [] { return with(equilibrium(), 9, "    .01000 150.00000    1"); },
+    {"pressure typed without a point",
+     [] { return with(equilibrium(), 9, "    .01000 150.00000    1"); },
      {{10, 1, "PSI=0.01: read with five implied decimals: typed without a point? (a reply of 1000 gives 0.01)"}}},
-    {"a 1 typed for a temperature", [] { return with(flash(), 5, "3000.00000    .00001    1"); },
-     {{6, 11, "TFAR=0.00001: read with five implied decimals: typed without a point? (a reply of 1 gives 0.00001)"}}},
+    {"a 1 typed for a temperature",
+     [] { return with(flash(), 5, "3000.00000    .00001    1"); },
+     {{6, 11,
+       "TFAR=0.00001: read with five implied decimals: typed without a point? (a reply of 1 gives 0.00001)"}}},
     {"whole number typed in the card's field",
      [] { return with(depletion(), 7, "      2500 200.00000    2     DEWP"); },
      {{8, 1, "PRES=0.025: read with five implied decimals: typed without a point? (a reply of 2500 gives 0.025)"},
       {9, 1,
        "PRUN=2000.0 starts above the reservoir pressure PRES=0.025 (line 8): a depletion begins at or below the "
        "pressure the reservoir is at"}}},
-    {"negative value typed without a point", [] { return with(equilibrium(), 9, "1000.00000   -.00040    1"); },
+    {"negative value typed without a point",
+     [] { return with(equilibrium(), 9, "1000.00000   -.00040    1"); },
      {{10, 11,
        "TFAR=-0.0004: read with five implied decimals: typed without a point? (a reply of -40 gives -0.0004)"}}},
     {"a value below 1 that no whole number gives",
-     [] { return with(equilibrium(), 9, "  0.123456 150.00000    1"); }, {}},
+     [] { return with(equilibrium(), 9, "  0.123456 150.00000    1"); },
+     {}},
     {"zero pressure", [] { return with(equilibrium(), 9, "    .00000 150.00000    1"); }, {}},
 
     {"depletion starting above the reservoir pressure",
@@ -101,11 +108,14 @@ const Case kCases[] = {
        "PSIG=3500.0 rises from PRUN=3000.0 of the stage before (line 6): each stage of a successive flash is at a "
        "lower pressure"}}},
     {"stages at the same pressure",
-     [] { return stages("3000.00000 100.00000    L", "3000.00000  60.00000    L"); }, {}},
+     [] { return stages("3000.00000 100.00000    L", "3000.00000  60.00000    L"); },
+     {}},
 
-    {"negative amount in a composition", [] { return with(equilibrium(), 7, "  60.00000  -3.00000  10.00000"); },
+    {"negative amount in a composition",
+     [] { return with(equilibrium(), 7, "  60.00000  -3.00000  10.00000"); },
      {{8, 11, "FEED(2)=-3.0 is negative: stream 1 cannot hold a negative amount of a component"}}},
-    {"composition all zero", [] { return with(equilibrium(), 7, "    .00000    .00000    .00000"); },
+    {"composition all zero",
+     [] { return with(equilibrium(), 7, "    .00000    .00000    .00000"); },
      {{8, 1, "the composition of stream 1 (FEED(1-3)) is all zero: the stream adds no component to the feed"}}},
     {"composition all zero over two cards, second stream",
      [] {
@@ -114,14 +124,17 @@ const Case kCases[] = {
        c[1] = "   1   2   3   4   5   6   7   8";
        c[4] = "   2";
        c[7] = "   1.00000   1.00000   1.00000   1.00000   1.00000   1.00000   1.00000   1.00000";
-       const std::string zeros = "    .00000    .00000    .00000    .00000    .00000    .00000    .00000    .00000";
+       const std::string zeros =
+           "    .00000    .00000    .00000    .00000    .00000    .00000    .00000    .00000";
        c.insert(c.begin() + 8, {"   1.00000", pad("SECOND", 64), "   1.00000", zeros, "    .00000"});
        return c;
      },
      {{13, 1, "the composition of stream 2 (FEED(1-9)) is all zero: the stream adds no component to the feed"}}},
-    {"stream rate of zero", [] { return with(equilibrium(), 6, "    .00000"); },
+    {"stream rate of zero",
+     [] { return with(equilibrium(), 6, "    .00000"); },
      {{7, 1, "RATE=0.0 is not above zero: stream 1 adds nothing to the feed, or takes from it"}}},
-    {"negative stream rate", [] { return with(equilibrium(), 6, "  -1.00000"); },
+    {"negative stream rate",
+     [] { return with(equilibrium(), 6, "  -1.00000"); },
      {{7, 1, "RATE=-1.0 is not above zero: stream 1 adds nothing to the feed, or takes from it"}}},
 };
 
@@ -154,7 +167,7 @@ TEST(TypedWithoutPoint, WholeNumbersOfUpToFiveDigits) {
   EXPECT_EQ(typed_without_point(-0.0004f), -40);
   EXPECT_EQ(typed_without_point(0.99999f), 99999);
   EXPECT_EQ(typed_without_point(0.0f), std::nullopt);
-  EXPECT_EQ(typed_without_point(1.0f), std::nullopt);     // 100000 and 1.0 look alike: left alone
+  EXPECT_EQ(typed_without_point(1.0f), std::nullopt);       // 100000 and 1.0 look alike: left alone
   EXPECT_EQ(typed_without_point(0.123456f), std::nullopt);  // more decimals than a reply gives
   EXPECT_EQ(typed_without_point(1000.0f), std::nullopt);
 }

@@ -23,8 +23,8 @@ using testing::ScriptKeyboard;
 // A short session of one feed: its ten cards go to the file one by one as
 // the replies come, over a keyboard that delivers one line a read.
 const std::vector<std::string> kSession = {
-    "", "", "1", "RUN.DAT", "1", "3", "1", "0", "0", "0", "1", "2", "C7", "1", "2.0", "TITLE", "1",
-    "STREAM", "1.0", "60.0", "30.0", "10.0", "1", "1", "1000.0", "150.0", "4"};
+    "",    "",      "1", "RUN.DAT", "1",   "3",    "1",    "0",    "0", "0", "1",      "2",     "C7", "1",
+    "2.0", "TITLE", "1", "STREAM",  "1.0", "60.0", "30.0", "10.0", "1", "1", "1000.0", "150.0", "4"};
 
 const char kInternalReportEnd[] = "\r\n- a fault of pvtdeck itself, not of the replies\r\n";
 

@@ -33,9 +33,7 @@ std::string read_file(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void write_file(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+void write_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // An input file over a captured console and a scripted keyboard, run in a
 // fresh folder of its own (the names are relative, as a user types them).
@@ -178,7 +176,7 @@ TEST_F(InputFileTest, EmptyListCardIsCrLfAlone) {
 
 TEST_F(InputFileTest, BlankNamesTakeTheArgumentsInOrderThenPrompt) {
   const std::string long_arg = "  " + std::string(100, 'L') + "  ";
-  InputFile& f = file({"FIRST.DAT", long_arg, "   ", }, ScriptKeyboard::lines({"", "  THIRD.DAT "}));
+  InputFile& f = file({"FIRST.DAT", long_arg, "   "}, ScriptKeyboard::lines({"", "  THIRD.DAT "}));
   f.connect(std::string(30, ' '));
   EXPECT_EQ(f.name(), "FIRST.DAT");
   f.connect("");
