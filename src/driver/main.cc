@@ -27,16 +27,12 @@ int main(int argc, char** argv) {
   const CommandLine cl = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   platform::init();
   switch (cl.action) {
-    case CommandLine::Action::kHelp:
-      platform::write_all(platform::Stream::kOut, kUsage);
-      return kExitDone;
+    case CommandLine::Action::kHelp: platform::write_all(platform::Stream::kOut, kUsage); return kExitDone;
     case CommandLine::Action::kVersion:
       platform::write_all(platform::Stream::kOut, "pvtdeck " PVTDECK_VERSION "\n");
       return kExitDone;
-    case CommandLine::Action::kUsageError:
-      return usage_error(cl.error);
-    case CommandLine::Action::kRun:
-      break;
+    case CommandLine::Action::kUsageError: return usage_error(cl.error);
+    case CommandLine::Action::kRun: break;
   }
   const bool keyboard_is_terminal = platform::is_terminal(platform::Stream::kIn);
   ResumeSetup setup;

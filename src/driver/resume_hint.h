@@ -27,9 +27,9 @@ std::string resume_command(std::string_view file, const std::vector<std::string>
 
 // What a failed session kept.
 struct Kept {
-  std::size_t replies = 0;    // reply lines kept
-  bool saved = false;         // written and synced to `file`
-  std::string file;           // where
+  std::size_t replies = 0;         // reply lines kept
+  bool saved = false;              // written and synced to `file`
+  std::string file;                // where
   std::vector<std::string> names;  // the command line's file names
   platform::CommandShell shell = platform::CommandShell::kPosix;
 };

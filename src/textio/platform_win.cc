@@ -42,11 +42,11 @@ HANDLE handle_of(File f) { return reinterpret_cast<HANDLE>(f.handle); }
 // before that: the system ends the process as soon as it does.
 namespace {
 
-std::atomic<DWORD> g_stop{0};          // the event plus 1; 0 while none came
-std::atomic<bool> g_waiting{false};    // the program's thread waits for a standard stream
+std::atomic<DWORD> g_stop{0};        // the event plus 1; 0 while none came
+std::atomic<bool> g_waiting{false};  // the program's thread waits for a standard stream
 HANDLE g_program_thread = nullptr;
-HANDLE g_stop_noted = nullptr;         // set with g_stop
-HANDLE g_cards_kept = nullptr;         // set by end_if_stopped()
+HANDLE g_stop_noted = nullptr;  // set with g_stop
+HANDLE g_cards_kept = nullptr;  // set by end_if_stopped()
 
 constexpr DWORD kHandlerWaitMs = 5000;  // the time a closed console grants
 constexpr DWORD kCancelEveryMs = 50;
@@ -170,13 +170,11 @@ long read_in(char* buf, std::size_t n) {
   if (ok) return static_cast<long>(got);
   switch (err) {
     case ERROR_BROKEN_PIPE:  // the writer of a pipe has finished
-    case ERROR_HANDLE_EOF:
-      return 0;
+    case ERROR_HANDLE_EOF: return 0;
     case ERROR_OPERATION_ABORTED:
       if (stop_follows()) return kStopped;
       return -1;
-    default:
-      return -1;
+    default: return -1;
   }
 }
 

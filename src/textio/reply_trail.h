@@ -46,7 +46,7 @@ class ReplyTrail {
 
   Console& console_;
   bool keep_;
-  std::string lines_;           // the kept lines, CR LF each
+  std::string lines_;  // the kept lines, CR LF each
   std::size_t count_ = 0;
   std::size_t last_start_ = 0;  // where the last kept line begins
   bool awaiting_ = false;       // no line delivered since the last ask

@@ -22,8 +22,9 @@ std::string echoed_by_shell(const std::string& word) {
 }
 
 TEST(ShellWordPosix, TheShellReadsTheWordBackExactly) {
-  for (const std::string word : {"plain.replies", "it's a deck", "'", "a'b'c", "$HOME `id` \"x\" \\n *", "tab\there",
-                                 "line\nbreak", "~user", "#hash", "caf\xc3\xa9", "-n", "a;b|c&d>e<f(g)h{i}j[k]!"}) {
+  for (const std::string word :
+       {"plain.replies", "it's a deck", "'", "a'b'c", "$HOME `id` \"x\" \\n *", "tab\there", "line\nbreak",
+        "~user", "#hash", "caf\xc3\xa9", "-n", "a;b|c&d>e<f(g)h{i}j[k]!"}) {
     EXPECT_EQ(echoed_by_shell(word), word) << shell_word(word, platform::CommandShell::kPosix);
   }
 }

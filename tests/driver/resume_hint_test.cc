@@ -35,8 +35,10 @@ TEST(ShellWord, PlainWordsStayAndOthersAreQuoted) {
 
 TEST(ResumeCommand, FileAndNamesWithDashesBehindTheEndOfOptions) {
   EXPECT_EQ(resume_command("pvtdeck.replies", {}, CommandShell::kPosix), "pvtdeck --resume pvtdeck.replies");
-  EXPECT_EQ(resume_command("r", {"DECK.DAT", "my deck"}, CommandShell::kPosix), "pvtdeck --resume r DECK.DAT 'my deck'");
-  EXPECT_EQ(resume_command("r", {"DECK.DAT", "--help"}, CommandShell::kPosix), "pvtdeck --resume r -- DECK.DAT --help");
+  EXPECT_EQ(resume_command("r", {"DECK.DAT", "my deck"}, CommandShell::kPosix),
+            "pvtdeck --resume r DECK.DAT 'my deck'");
+  EXPECT_EQ(resume_command("r", {"DECK.DAT", "--help"}, CommandShell::kPosix),
+            "pvtdeck --resume r -- DECK.DAT --help");
 }
 
 Kept kept(std::size_t replies, bool saved, std::vector<std::string> names = {}) {
@@ -51,8 +53,9 @@ Kept kept(std::size_t replies, bool saved, std::vector<std::string> names = {}) 
 TEST(Hints, FailureReplayedLineAndStop) {
   EXPECT_EQ(failure_hint(kept(41, true)),
             "pvtdeck: the 41 replies before this one are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n");
-  EXPECT_EQ(failure_hint(kept(1, true, {"A.DAT"})),
-            "pvtdeck: the 1 reply before this one is saved; go on with: pvtdeck --resume pvtdeck.replies A.DAT\r\n");
+  EXPECT_EQ(
+      failure_hint(kept(1, true, {"A.DAT"})),
+      "pvtdeck: the 1 reply before this one is saved; go on with: pvtdeck --resume pvtdeck.replies A.DAT\r\n");
   EXPECT_EQ(failure_hint(kept(3, false)), "pvtdeck: the 3 replies before this one could not be saved\r\n");
   EXPECT_EQ(failure_hint(kept(0, false)), "");
 

@@ -515,8 +515,9 @@ int at_terminal(const std::string& program, bool ctrl_c) {
   const int status = term.finish_by_itself();
   const std::string err_text = read_file(s.scratch + "/stderr");
   const std::string count = std::to_string(k);
-  const std::string stop_line = "pvtdeck: stopped; COND.DAT holds " + std::to_string(s.script.records_after(static_cast<long>(k))) +
-                                " cards; the " + count + " replies so far are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
+  const std::string stop_line =
+      "pvtdeck: stopped; COND.DAT holds " + std::to_string(s.script.records_after(static_cast<long>(k))) +
+      " cards; the " + count + " replies so far are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
   if (ctrl_c) {
     if (!killed_by(status, SIGINT)) fail(what + ": " + describe_status(status) + ", expected killed by signal 2");
     if (err_text != stop_line) fail(what + ": standard error holds '" + err_text + "'");
@@ -524,9 +525,10 @@ int at_terminal(const std::string& program, bool ctrl_c) {
     // The hang-up signal and the end of the terminal's input come together;
     // whichever pvtdeck meets first, it keeps the cards and ends.
     const bool by_signal = killed_by(status, SIGHUP) && err_text == stop_line;
-    const bool by_end_of_input = WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
-                                 err_text == std::string(kEndOfFileReport) + "pvtdeck: the " + count +
-                                                 " replies before this one are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
+    const bool by_end_of_input =
+        WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+        err_text == std::string(kEndOfFileReport) + "pvtdeck: the " + count +
+                        " replies before this one are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
     if (!by_signal && !by_end_of_input)
       fail(what + ": " + describe_status(status) + " with '" + err_text + "', expected killed by signal 1");
   }

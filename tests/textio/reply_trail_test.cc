@@ -23,7 +23,10 @@ using testing::ScriptKeyboard;
 // replay of `replayed`.
 struct Io {
   Io(const std::string& replayed, std::vector<Chunk> typed, bool interactive = true, bool keep = true)
-      : console(interactive, out, err), kb(true, std::move(typed), &console), replies(console, kb), trail(console, keep) {
+      : console(interactive, out, err),
+        kb(true, std::move(typed), &console),
+        replies(console, kb),
+        trail(console, keep) {
     trail.replay("R.replies", replayed);
     replies.set_trail(&trail);
   }
@@ -91,22 +94,53 @@ TEST(ReplyTrail, KeepsTheLinesBeforeTheFailingReplyAndTellsAReplayedOne) {
     std::vector<Chunk> typed;
     std::vector<std::int32_t> values;
     ErrorCode code;
-    std::string kept;      // after the failure
+    std::string kept;         // after the failure
     std::size_t replay_line;  // 0: the failing line is not replayed
   } cases[] = {
-      {"a typed reply fails", "1\r\n2\r\n", {Chunk{"3\r\n"}, Chunk{"x\r\n"}}, {1, 2, 3}, ErrorCode::kInvalidInteger,
-       "1\r\n2\r\n3\r\n", 0},
-      {"the input ends after the replay", "1\r\n", {Chunk{"2\r\n"}}, {1, 2}, ErrorCode::kEndOfFile, "1\r\n2\r\n", 0},
+      {"a typed reply fails",
+       "1\r\n2\r\n",
+       {Chunk{"3\r\n"}, Chunk{"x\r\n"}},
+       {1, 2, 3},
+       ErrorCode::kInvalidInteger,
+       "1\r\n2\r\n3\r\n",
+       0},
+      {"the input ends after the replay",
+       "1\r\n",
+       {Chunk{"2\r\n"}},
+       {1, 2},
+       ErrorCode::kEndOfFile,
+       "1\r\n2\r\n",
+       0},
       {"a line of Ctrl-Z typed is the end", "1\n", {Chunk{"2\x1a\r\n"}}, {1}, ErrorCode::kEndOfFile, "1\r\n", 0},
-      {"a replayed reply fails", "1\r\n\r\n2\r\n3.0\r\n4\r\n", {Chunk{"5\r\n"}}, {1, 2}, ErrorCode::kInvalidInteger,
-       "1\r\n\r\n2\r\n", 4},
-      {"the replay's last line has no line end", "1\r\n2", {Chunk{"3\r\n"}}, {1, 2, 3}, ErrorCode::kEndOfFile,
-       "1\r\n2\r\n3\r\n", 0},
+      {"a replayed reply fails",
+       "1\r\n\r\n2\r\n3.0\r\n4\r\n",
+       {Chunk{"5\r\n"}},
+       {1, 2},
+       ErrorCode::kInvalidInteger,
+       "1\r\n\r\n2\r\n",
+       4},
+      {"the replay's last line has no line end",
+       "1\r\n2",
+       {Chunk{"3\r\n"}},
+       {1, 2, 3},
+       ErrorCode::kEndOfFile,
+       "1\r\n2\r\n3\r\n",
+       0},
       // A replayed line ending in Ctrl-Z ends the replay as it ends a file.
-      {"the replay ends at Ctrl-Z", "1\r\n2\x1a\r\n9\r\n", {Chunk{"3\r\n"}}, {1, 3}, ErrorCode::kEndOfFile,
-       "1\r\n3\r\n", 0},
-      {"an empty replay", "", {Chunk{"1\r\n"}, Chunk{std::string(131, '1') + "\r\n"}}, {1},
-       ErrorCode::kTerminalOverflow, "1\r\n", 0},
+      {"the replay ends at Ctrl-Z",
+       "1\r\n2\x1a\r\n9\r\n",
+       {Chunk{"3\r\n"}},
+       {1, 3},
+       ErrorCode::kEndOfFile,
+       "1\r\n3\r\n",
+       0},
+      {"an empty replay",
+       "",
+       {Chunk{"1\r\n"}, Chunk{std::string(131, '1') + "\r\n"}},
+       {1},
+       ErrorCode::kTerminalOverflow,
+       "1\r\n",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

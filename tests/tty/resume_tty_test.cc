@@ -89,8 +89,8 @@ struct End {
 // and standard error in a file.
 class Pty {
  public:
-  Pty(const std::string& program, const std::vector<std::string>& args, const fs::path& dir, const fs::path& err_file,
-      const fs::path& temp_dir, const std::string& path_env = "") {
+  Pty(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
+      const fs::path& err_file, const fs::path& temp_dir, const std::string& path_env = "") {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname(master_) == nullptr) {
       ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
@@ -235,8 +235,8 @@ std::string report(std::string_view code, std::string_view message) {
 std::string replies(std::size_t n) { return n == 1 ? "the 1 reply" : "the " + std::to_string(n) + " replies"; }
 
 std::string failure_hint(std::size_t n, const std::string& command = "pvtdeck --resume pvtdeck.replies") {
-  return "pvtdeck: " + replies(n) + " before this one " + (n == 1 ? "is" : "are") + " saved; go on with: " + command +
-         "\r\n";
+  return "pvtdeck: " + replies(n) + " before this one " + (n == 1 ? "is" : "are") +
+         " saved; go on with: " + command + "\r\n";
 }
 
 bool numeric(const std::string& line) {
@@ -380,7 +380,8 @@ TEST_P(Resume, ABadReplyAtEachNumericQuestion) {
     const bool real = end.errors.starts_with(report("F6103", "invalid REAL"));
     const bool integer = end.errors.starts_with(report("F6101", "invalid INTEGER"));
     EXPECT_TRUE(real || integer) << end.errors;
-    const std::size_t report_size = report(real ? "F6103" : "F6101", real ? "invalid REAL" : "invalid INTEGER").size();
+    const std::size_t report_size =
+        report(real ? "F6103" : "F6101", real ? "invalid REAL" : "invalid INTEGER").size();
     EXPECT_EQ(end.errors.substr(std::min(report_size, end.errors.size())), k == 0 ? "" : failure_hint(k));
     EXPECT_EQ(read_bytes(s.run_dir() / "pvtdeck.replies"), k == 0 ? "(none)" : s.join(0, k, "\r\n"));
     if (k > 0) s.resume_and_finish(k, what);
@@ -394,7 +395,9 @@ TEST_P(Resume, AStopOrTheEndOfInputAtEachQuestion) {
   ASSERT_NO_FATAL_FAILURE(s.type_in_one_go());
   for (std::size_t k = 0; k < s.size(); ++k) {
     const int kind = static_cast<int>(k % 3);  // SIGINT, SIGHUP, end of input
-    const std::string what = std::string(kind == 0 ? "SIGINT" : kind == 1 ? "SIGHUP" : "end of input") +
+    const std::string what = std::string(kind == 0   ? "SIGINT"
+                                         : kind == 1 ? "SIGHUP"
+                                                     : "end of input") +
                              " after line " + std::to_string(k);
     SCOPED_TRACE(what);
     s.clear();
@@ -538,6 +541,8 @@ TEST(ResumeHint, TheCommandIsTheShellsExactlyAndTheTemporaryFolderTakesTheReplie
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Resume, ::testing::Values("equilibrium", "depletion", "flash"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace
