@@ -16,19 +16,27 @@ std::string named(const Field& f) {
   return s;
 }
 
+// A value outside the choices a screen offers.
+void choices(const Card& c, const Field& f, std::int32_t lo, std::int32_t hi, const char* offered, Diagnostics& d,
+             const char* more = "") {
+  if (!f.ok() || (f.integer >= lo && f.integer <= hi)) return;
+  d.warning(c.line, f.column,
+            named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" + offered +
+                ')' + more);
+}
+
+void text_choices(const Card& c, const Field& f, std::string_view a, std::string_view b, const char* offered,
+                  Diagnostics& d) {
+  const std::string v = f.padded();
+  if (v != a && v != b)
+    d.warning(c.line, f.column, std::string(f.name) + "='" + std::string(trimmed_right(v)) + "' is " + offered);
+}
+
 class ValueChecks : public CardCheck {
  public:
   void card(const Card& c, Diagnostics& d) override;
 
  private:
-  // A value outside the choices a screen offers.
-  static void choices(const Card& c, const Field& f, std::int32_t lo, std::int32_t hi, const char* offered,
-                      Diagnostics& d, const char* more = "") {
-    if (!f.ok() || (f.integer >= lo && f.integer <= hi)) return;
-    d.warning(c.line, f.column,
-              named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" +
-                  offered + ')' + more);
-  }
   // An I5 value that a 4-column reply cannot give.
   static void typable(const Card& c, const Field& f, Diagnostics& d) {
     if (!f.ok() || (f.integer >= kReplyIntMin && f.integer <= kReplyIntMax)) return;
@@ -55,10 +63,6 @@ void ValueChecks::header(const Card& c, Diagnostics& d) {
   using F = field::FeedHeader;
   numbers_.clear();
   first_level_line_ = 0;
-  choices(c, c[F::kNout], 0, 1, "0 or 1", d);
-  choices(c, c[F::kIcorr], 0, 2, "0, 1 or 2", d);
-  choices(c, c[F::kIpr], 0, 3, "0 to 3", d, "; its feed block ends with the independent equilibrium section");
-  choices(c, c[F::kIshort], 1, 2, "1 or 2", d);
   const Field& ipr = c[F::kIpr];
   const Field& ishort = c[F::kIshort];
   if (ipr.ok() && ishort.ok() && ipr.integer != 1 && ishort.integer != 2)
@@ -87,9 +91,6 @@ void ValueChecks::header(const Card& c, Diagnostics& d) {
 void ValueChecks::components(const Card& c, Diagnostics& d) {
   for (const Field& f : c.fields) {
     if (!f.ok()) continue;
-    if (f.integer < 1 || f.integer > 16)
-      d.warning(c.line, f.column,
-                named(f) + '=' + std::to_string(f.integer) + " is not a component number of the table (1 to 16)");
     auto [it, fresh] = numbers_.emplace(f.integer, f.index);
     if (!fresh)
       d.warning(c.line, f.column,
@@ -116,30 +117,13 @@ void ValueChecks::level(const Card& c, Diagnostics& d) {
 }
 
 void ValueChecks::card(const Card& c, Diagnostics& d) {
+  check_choices(c, d);
   switch (c.kind) {
     case CardKind::kFeedHeader: header(c, d); break;
     case CardKind::kComponents: components(c, d); break;
-    case CardKind::kCondition:
-      choices(c, c[field::Condition::kIprocs], 1, 6, "1 to 6", d);
-      typable(c, c[field::Condition::kIprocs], d);
-      break;
-    case CardKind::kReservoir: {
-      const Field& ibegin = c[field::Reservoir::kIbegin];
-      const std::string v = ibegin.padded();
-      if (v != "DEWP" && v != "    ")
-        d.warning(c.line, ibegin.column,
-                  "IBEGIN='" + std::string(trimmed_right(v)) + "' is neither DEWP nor blank");
-      typable(c, c[field::Reservoir::kNpr], d);
-      break;
-    }
+    case CardKind::kCondition: typable(c, c[field::Condition::kIprocs], d); break;
+    case CardKind::kReservoir: typable(c, c[field::Reservoir::kNpr], d); break;
     case CardKind::kDepletionLevel: level(c, d); break;
-    case CardKind::kFlash: {
-      const Field& iphase = c[field::Flash::kIphase];
-      const std::string v = iphase.padded();
-      if (v != "L" && v != "V")
-        d.warning(c.line, iphase.column, "IPHASE='" + std::string(trimmed_right(v)) + "' is neither L nor V");
-      break;
-    }
     default: break;
   }
 }
@@ -172,6 +156,31 @@ class LineEndChecks : public CardCheck {
 };
 
 }  // namespace
+
+void check_choices(const Card& c, Diagnostics& d) {
+  switch (c.kind) {
+    case CardKind::kFeedHeader: {
+      using F = field::FeedHeader;
+      choices(c, c[F::kNout], 0, 1, "0 or 1", d);
+      choices(c, c[F::kIcorr], 0, 2, "0, 1 or 2", d);
+      choices(c, c[F::kIpr], 0, 3, "0 to 3", d, "; its feed block ends with the independent equilibrium section");
+      choices(c, c[F::kIshort], 1, 2, "1 or 2", d);
+      break;
+    }
+    case CardKind::kComponents:
+      for (const Field& f : c.fields)
+        if (f.ok() && (f.integer < 1 || f.integer > 16))
+          d.warning(c.line, f.column,
+                    named(f) + '=' + std::to_string(f.integer) + " is not a component number of the table (1 to 16)");
+      break;
+    case CardKind::kCondition: choices(c, c[field::Condition::kIprocs], 1, 6, "1 to 6", d); break;
+    case CardKind::kReservoir:
+      text_choices(c, c[field::Reservoir::kIbegin], "DEWP", "    ", "neither DEWP nor blank", d);
+      break;
+    case CardKind::kFlash: text_choices(c, c[field::Flash::kIphase], "L", "V", "neither L nor V", d); break;
+    default: break;
+  }
+}
 
 std::vector<std::unique_ptr<CardCheck>> standard_checks() {
   std::vector<std::unique_ptr<CardCheck>> checks;

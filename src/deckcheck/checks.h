@@ -16,6 +16,11 @@ namespace pvt::deckcheck {
 // The checks every reading runs, in order.
 std::vector<std::unique_ptr<CardCheck>> standard_checks();
 
+// The values of one card that its screen does not offer as a choice
+// (NOUT, ICORR, IPR, ISHORT, NUMB, IPROCS, IBEGIN, IPHASE): the part of the
+// checks that needs no other card, which the reading's trials use too.
+void check_choices(const Card& c, Diagnostics& d);
+
 // The range of a 4-column integer reply, which every integer of a deck
 // written by pvtdeck comes from.
 inline constexpr std::int32_t kReplyIntMin = -999;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deckcheck/card_reader.h"
+#include "deckcheck/checks.h"
 #include "deckcheck/cursor.h"
 
 namespace pvt::deckcheck {
@@ -37,12 +38,38 @@ struct Pending {
 // between trials at the same line that get equally far.
 enum class Repair : unsigned char { kShiftRight, kShiftLeft, kMissing, kTooMany };
 
+// How far a reading gets: the line of its first error; and, of the lines
+// before it, how many are not as long as pvtdeck writes the card they are
+// read as, and how many warnings reading them gives. Between readings that
+// get equally far, the one whose lines fit their cards better is the more
+// likely (a number card read as a title is too short for one).
+struct Reach {
+  int line = 0;
+  int misfits = 0;
+  int warnings = 0;
+
+  bool operator==(const Reach&) const = default;
+  bool further_than(const Reach& o) const {
+    if (line != o.line) return line > o.line;
+    if (misfits != o.misfits) return misfits < o.misfits;
+    return warnings < o.warnings;
+  }
+};
+
 struct Trial {
   Repair repair;
   std::size_t at;  // the pending card the trial starts at
-  int reach;       // the line of its first error
-  CardKind kind;   // the card missing, or the line's card as read
+  Reach reach;
+  CardKind kind;  // the card missing, or the line's card as read
 };
+
+bool misfit(const Card& card) { return card.text.size() != static_cast<std::size_t>(card.length); }
+
+int warnings(const Diagnostics& d) {
+  int n = 0;
+  for (const Diagnostic& x : d.all()) n += x.severity == Severity::kWarning;
+  return n;
+}
 
 std::string with_article(std::string_view name) {
   const bool vowel = name[0] == 'a' || name[0] == 'e' || name[0] == 'i' || name[0] == 'o' || name[0] == 'u' ||
@@ -64,10 +91,10 @@ class Reader {
   void emit_ready();
   void step();
   void choose_fk();
-  bool repair(bool at_end);
+  bool repair();
   void apply(const Trial& t, const std::string& shifted);
-  int trial(Cursor c, std::size_t from, std::size_t until);
-  int trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until);
+  Reach trial(Cursor c, std::size_t from, std::size_t until, Reach so_far = {});
+  Reach trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until, Reach so_far);
   void read_shifted(Pending& p, std::size_t index, const std::string& text);
   void count(const Diagnostic& d);
 
@@ -133,9 +160,11 @@ void Reader::emit_ready() {
   }
 }
 
-// How far a reading from `c` at line index `from` gets: the line of its
-// first error, or the line after `until` when it has none before.
-int Reader::trial(Cursor c, std::size_t from, std::size_t until) {
+// How far a reading from `c` at line index `from` gets, up to `until`
+// (the line after it when it finds no error before), counting on from
+// `so_far`.
+Reach Reader::trial(Cursor c, std::size_t from, std::size_t until, Reach so_far) {
+  Reach r = so_far;
   for (std::size_t i = from; i < until; ++i) {
     const DeckLine* line = lines_.line(i);
     Cursor::State st = c.next();
@@ -144,24 +173,36 @@ int Reader::trial(Cursor c, std::size_t from, std::size_t until) {
       st = c.next();
     }
     const int end = static_cast<int>(lines_.count());
-    if (line == nullptr) return st == Cursor::State::kDone ? end + 2 : end + 1;
-    if (st != Cursor::State::kCard) return line->number;
+    if (line == nullptr) {
+      r.line = st == Cursor::State::kDone ? end + 2 : end + 1;
+      return r;
+    }
+    r.line = line->number;
+    if (st != Cursor::State::kCard) return r;
     trial_found_.clear();
     read_card(*line, c.spec(), trial_card_, trial_found_);
     c.accept(trial_card_, trial_found_);
-    if (trial_found_.any_error()) return line->number;
+    if (trial_found_.any_error()) return r;
+    check_choices(trial_card_, trial_found_);
+    r.misfits += misfit(trial_card_) ? 1 : 0;
+    r.warnings += warnings(trial_found_);
   }
-  return static_cast<int>(until) + 1;
+  r.line = static_cast<int>(until) + 1;
+  return r;
 }
 
-int Reader::trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until) {
+Reach Reader::trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until,
+                            Reach so_far) {
   const DeckLine* line = lines_.line(index);
   const DeckLine shifted{line->number, text, line->end};
   trial_found_.clear();
   read_card(shifted, c.spec(), trial_card_, trial_found_);
   c.accept(trial_card_, trial_found_);
-  if (trial_found_.any_error()) return line->number;
-  return trial(c, index + 1, until);
+  if (trial_found_.any_error()) return Reach{line->number, so_far.misfits, so_far.warnings};
+  check_choices(trial_card_, trial_found_);
+  so_far.misfits += misfit(trial_card_) ? 1 : 0;
+  so_far.warnings += warnings(trial_found_);
+  return trial(c, index + 1, until, so_far);
 }
 
 void Reader::choose_fk() {
@@ -170,7 +211,7 @@ void Reader::choose_fk() {
   Cursor without = cursor_;
   without.choose_fk(false);
   const std::size_t until = next_ + kAhead;
-  const bool leave_out = trial(without, next_, until) > trial(with, next_, until);
+  const bool leave_out = trial(without, next_, until).line > trial(with, next_, until).line;
   cursor_.choose_fk(!leave_out);
   if (!leave_out) return;
   for (std::size_t i = 0; i < size_; ++i) {
@@ -217,49 +258,64 @@ void Reader::step() {
     q.found.add(std::move(*damage_));
     damage_.reset();
   } else if (broke && next_ > quiet_until_) {
-    repair(false);
+    repair();
   }
 }
 
-// Where the reading broke (on the newest card read, or at the end of the
-// deck with a card still expected): the trials, and the one kept.
-bool Reader::repair(bool at_end) {
+// Where the reading broke (on the newest card read): the trials from each
+// of the last few lines on, and the one kept.
+bool Reader::repair() {
   const std::size_t newest = size_ - 1;
-  const std::size_t broke = at_end ? lines_.count() : static_cast<std::size_t>(pending(newest).card.line - 1);
+  const std::size_t broke = static_cast<std::size_t>(pending(newest).card.line - 1);
   const std::size_t until = broke + 1 + kAhead;
   const std::size_t first = size_ > kBehind + 1 ? size_ - kBehind - 1 : 0;
   std::vector<Trial> trials;
   std::string right, left;
+  // The lines before a trial's start count as they were read.
+  Reach before;
+  std::vector<bool> starts_fitting;
   for (std::size_t m = first; m < size_; ++m) {
+    starts_fitting.push_back(before.misfits == 0);
     const Pending& p = pending(m);
     const std::size_t index = static_cast<std::size_t>(p.card.line - 1);
     Cursor c = p.before;
     const bool card_expected = c.next() == Cursor::State::kCard;
     if (card_expected) {
       const CardKind kind = c.spec().kind;
-      if (c.skip()) trials.push_back(Trial{Repair::kMissing, m, trial(c, index, until), kind});
+      if (c.skip()) trials.push_back(Trial{Repair::kMissing, m, trial(c, index, until, before), kind});
     }
-    // A line after the last feed block is extra, not one too many inside.
-    if (!at_end && !p.extra)
-      trials.push_back(Trial{Repair::kTooMany, m, trial(p.before, index + 1, until), p.card.kind});
-    if (m == newest && !at_end && card_expected) {
+    // A line after the last feed block is extra, not one too many inside,
+    // unless it repeats the line before it.
+    if (!p.extra || (m > 0 && pending(m - 1).card.text == p.card.text))
+      trials.push_back(Trial{Repair::kTooMany, m, trial(p.before, index + 1, until, before), p.card.kind});
+    if (m == newest && card_expected) {
       const std::string_view text = lines_.line(index)->text;
       if (!text.empty() && text[0] == ' ') {
         right = std::string(text.substr(1));
-        trials.push_back(Trial{Repair::kShiftRight, m, trial_shifted(p.before, index, right, until), p.card.kind});
+        trials.push_back(
+            Trial{Repair::kShiftRight, m, trial_shifted(p.before, index, right, until, before), p.card.kind});
       }
       left = ' ' + std::string(text);
-      trials.push_back(Trial{Repair::kShiftLeft, m, trial_shifted(p.before, index, left, until), p.card.kind});
+      trials.push_back(
+          Trial{Repair::kShiftLeft, m, trial_shifted(p.before, index, left, until, before), p.card.kind});
     }
+    before.misfits += misfit(p.card) ? 1 : 0;
+    before.warnings += warnings(p.found);
   }
   const int clean_end = static_cast<int>(lines_.count()) + 2;
-  auto sure = [&](const Trial& t) { return t.reach == clean_end || t.reach > static_cast<int>(broke) + kSure; };
-  int best = 0;
+  // A mended reading must get well past the error; and the lines before
+  // where it starts, read as they were, must fit their cards, or the damage
+  // began before it.
+  auto sure = [&](const Trial& t) {
+    return (t.reach.line == clean_end || t.reach.line > static_cast<int>(broke) + kSure) &&
+           starts_fitting[t.at - first];
+  };
+  const Trial* best = nullptr;
   for (const Trial& t : trials)
-    if (sure(t)) best = std::max(best, t.reach);
+    if (sure(t) && (best == nullptr || t.reach.further_than(best->reach))) best = &t;
   std::vector<Trial> tied;
   for (const Trial& t : trials)
-    if (sure(t) && t.reach == best) tied.push_back(t);
+    if (best != nullptr && sure(t) && t.reach == best->reach) tied.push_back(t);
   // Taking out either of two equal lines in a row is the same mending.
   auto same_line = [&](const Trial& a, const Trial& b) {
     return a.repair == Repair::kTooMany && b.repair == Repair::kTooMany && b.at == a.at + 1 &&
@@ -343,7 +399,6 @@ Summary Reader::run() {
     for (DeckOutput* o : outputs_) o->end(end.all(), summary_);
     return summary_;
   }
-  bool tried_end = false;
   Cursor::State st = Cursor::State::kCard;
   for (;;) {
     if (lines_.line(next_) != nullptr) {
@@ -355,10 +410,6 @@ Summary Reader::run() {
     while (st == Cursor::State::kChoice) {
       choose_fk();
       st = cursor_.next();
-    }
-    if (st == Cursor::State::kCard && !tried_end && size_ > 0) {
-      tried_end = true;
-      if (repair(true)) continue;
     }
     break;
   }
