@@ -1,7 +1,5 @@
 #include "deckcheck/analysis.h"
 
-#include "deckcheck/checks.h"
-#include "deckcheck/lines.h"
 #include "deckcheck/reading.h"
 
 namespace pvt::deckcheck {
@@ -39,13 +37,8 @@ class Collect : public DeckOutput {
 
 void analyse(std::string_view deck, Analysis& a) {
   Collect collect(a);
-  StringSource bytes(deck);
-  LineSource lines(bytes);
-  const std::vector<std::unique_ptr<CardCheck>> checks = standard_checks();
-  std::vector<CardCheck*> check_list;
-  for (const auto& c : checks) check_list.push_back(c.get());
   DeckOutput* outputs[] = {&collect};
-  read_deck(lines, check_list, outputs);
+  read_deck(deck, outputs);
 }
 
 void replay(const Analysis& a, DeckOutput& out) {

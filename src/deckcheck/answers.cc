@@ -1,8 +1,6 @@
 #include "deckcheck/answers.h"
 
-#include "deckcheck/checks.h"
 #include "deckcheck/code_names.h"
-#include "deckcheck/lines.h"
 #include "deckcheck/reading.h"
 #include "textio/input_file.h"
 #include "textio/record.h"
@@ -229,13 +227,8 @@ Answers write_answers(std::string_view deck, std::string_view name) {
   Answers out;
   Collect sink(out);
   AnswersWriter writer(name, sink, true);
-  StringSource bytes(deck);
-  LineSource lines(bytes);
-  const std::vector<std::unique_ptr<CardCheck>> checks = standard_checks();
-  std::vector<CardCheck*> check_list;
-  for (const auto& c : checks) check_list.push_back(c.get());
   DeckOutput* outputs[] = {&writer};
-  read_deck(lines, check_list, outputs);
+  read_deck(deck, outputs);
   if (writer.refused()) {
     out.text.clear();
     out.questions.clear();

@@ -21,8 +21,8 @@ void choices(const Card& c, const Field& f, std::int32_t lo, std::int32_t hi, co
              const char* more = "") {
   if (!f.ok() || (f.integer >= lo && f.integer <= hi)) return;
   d.warning(c.line, f.column,
-            named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" + offered +
-                ')' + more);
+            named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" +
+                offered + ')' + more);
 }
 
 void text_choices(const Card& c, const Field& f, std::string_view a, std::string_view b, const char* offered,
@@ -170,8 +170,9 @@ void check_choices(const Card& c, Diagnostics& d) {
     case CardKind::kComponents:
       for (const Field& f : c.fields)
         if (f.ok() && (f.integer < 1 || f.integer > 16))
-          d.warning(c.line, f.column,
-                    named(f) + '=' + std::to_string(f.integer) + " is not a component number of the table (1 to 16)");
+          d.warning(
+              c.line, f.column,
+              named(f) + '=' + std::to_string(f.integer) + " is not a component number of the table (1 to 16)");
       break;
     case CardKind::kCondition: choices(c, c[field::Condition::kIprocs], 1, 6, "1 to 6", d); break;
     case CardKind::kReservoir:

@@ -34,34 +34,19 @@ bool steers(CardKind kind) {
 }  // namespace
 
 std::int32_t Cursor::count(Count c) const {
-  switch (c) {
-    case Count::kNfeed: return feeds_ == 0 ? 1 : nfeed_;  // the first feed header card tells
-    case Count::kNstd: return mix_ - mhyp_;
-    case Count::kMhyp: return mhyp_;
-    case Count::kMix: return mix_;
-    case Count::kNstream: return nstream_;
-    case Count::kNpt: return npt_;
-    case Count::kNpr: return npr_;
-    case Count::kLaterStages: return npt_ - 1;
-    case Count::kPieces: break;
-  }
-  return 16;
+  if (c == Count::kNfeed && feeds_ == 0) return 1;  // the first feed header card tells
+  return v_.count(c);
 }
 
 std::optional<bool> Cursor::holds(Cond c) const {
   switch (c) {
-    case Cond::kSeveralFeeds: return nfeed_ > 1;
-    case Cond::kFractions: return mhyp_ != 0;
-    case Cond::kGasDepletion: return ipr_ == 1;
     case Cond::kAkEach: return false;  // its steps are questions only
     case Cond::kFkSection:
       if (ak_line_ == 0) return false;
       if (fk_ == Fk::kUnknown) return std::nullopt;
       return fk_ == Fk::kWith;
-    case Cond::kDepletion: return ipr_ == 1 || ipr_ == 2;
-    case Cond::kSuccessiveFlash: break;
+    default: return v_.holds(c);
   }
-  return ipr_ == 3;
 }
 
 Cursor::State Cursor::next() {
@@ -121,27 +106,27 @@ void Cursor::header(const Card& card, Diagnostics& d) {
   fk_ = Fk::kUnknown;
   const bool counts =
       known(card, card[F::kMix], d) && known(card, card[F::kMhyp], d) && known(card, card[F::kIpr], d);
-  mix_ = card[F::kMix].integer;
-  mhyp_ = card[F::kMhyp].integer;
-  ipr_ = card[F::kIpr].integer;
+  v_.mix = card[F::kMix].integer;
+  v_.mhyp = card[F::kMhyp].integer;
+  v_.ipr = card[F::kIpr].integer;
   const Field& nfeed = card[F::kNfeed];
   if (feeds_ == 1) {
     if (!known(card, nfeed, d)) {
       stopped_ = State::kStopped;
       return;
     }
-    nfeed_ = nfeed.integer;
+    v_.nfeed = nfeed.integer;
     nfeed_line_ = card.line;
-    if (nfeed_ < 1) {
+    if (v_.nfeed < 1) {
       d.error(card.line, nfeed.column,
-              "NFEED=" + std::to_string(nfeed_) +
+              "NFEED=" + std::to_string(v_.nfeed) +
                   " on a feed header card: pvtdeck writes no card at all when NFEED is below 1");
-      nfeed_ = 1;
+      v_.nfeed = 1;
     }
-  } else if (nfeed.ok() && nfeed.integer != nfeed_) {
+  } else if (nfeed.ok() && nfeed.integer != v_.nfeed) {
     d.error(card.line, nfeed.column,
             "NFEED mismatch: NFEED=" + std::to_string(nfeed.integer) +
-                " here, but NFEED=" + std::to_string(nfeed_) + " on the first feed header card (line " +
+                " here, but NFEED=" + std::to_string(v_.nfeed) + " on the first feed header card (line " +
                 std::to_string(nfeed_line_) + ')');
   }
   if (!counts) stopped_ = State::kStopped;
@@ -154,19 +139,19 @@ void Cursor::accept(const Card& card, Diagnostics& d) {
     case CardKind::kFeedHeader: header(card, d); break;
     case CardKind::kStreamCount:
       count = &card[field::StreamCount::kNstream];
-      into = &nstream_;
+      into = &v_.nstream;
       break;
     case CardKind::kConditionCount:
       count = &card[field::ConditionCount::kNpt];
-      into = &npt_;
+      into = &v_.npt;
       break;
     case CardKind::kFlashCount:
       count = &card[field::FlashCount::kNpt];
-      into = &npt_;
+      into = &v_.npt;
       break;
     case CardKind::kReservoir:
       count = &card[field::Reservoir::kNpr];
-      into = &npr_;
+      into = &v_.npr;
       break;
     case CardKind::kFraction: {
       const Field& ak = card[field::Fraction::kAk];

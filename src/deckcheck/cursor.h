@@ -52,7 +52,7 @@ class Cursor {
   // An AK of 1.0 waits for the FK choice.
   bool fk_pending() const { return ak_line_ > 0 && fk_ == Fk::kUnknown; }
   int feeds_begun() const { return feeds_; }
-  int nfeed() const { return nfeed_; }
+  int nfeed() const { return v_.nfeed; }
 
   // What the walk asks of its owner (deck/dialogue_walk.h).
   std::optional<bool> holds(dialogue::Cond c) const;
@@ -75,8 +75,7 @@ class Cursor {
   CardSpec spec_;
 
   // The values that steer the order, from the cards read.
-  std::int32_t mix_ = 0, mhyp_ = 0, ipr_ = 0, nstream_ = 0, npt_ = 0, npr_ = 0;
-  std::int32_t nfeed_ = 0;
+  dialogue::Steering v_;
   int nfeed_line_ = 0;
   int feeds_ = 0;
   int ak_line_ = 0, ak_column_ = 0;

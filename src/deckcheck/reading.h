@@ -13,7 +13,9 @@
 // - Where a card breaks the reading (an error), the reading tries whether
 //   one card is missing there, one card too many, or a card shifted by a
 //   column, each from any of the last few lines on, and keeps the reading
-//   that gets furthest before its next error. Its cause is then reported
+//   that gets furthest before its next error (and, between those, the one
+//   whose lines are as long as the cards they are read as and whose values
+//   the screens offer). Its cause is then reported
 //   once, on its line ("a stream rate card seems to be missing before line
 //   7 ..."), and the errors that would have followed from it are not. When
 //   no trial gets further, or trials of the same kind at different lines get
@@ -23,6 +25,7 @@
 #define PVTDECK_DECKCHECK_READING_H_
 
 #include <span>
+#include <string_view>
 
 #include "deckcheck/lines.h"
 #include "deckcheck/output.h"
@@ -30,6 +33,9 @@
 namespace pvt::deckcheck {
 
 Summary read_deck(LineSource& lines, std::span<CardCheck* const> checks, std::span<DeckOutput* const> outputs);
+
+// A deck held in memory, read with the standard checks (deckcheck/checks.h).
+Summary read_deck(std::string_view deck, std::span<DeckOutput* const> outputs);
 
 }  // namespace pvt::deckcheck
 

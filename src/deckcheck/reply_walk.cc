@@ -44,7 +44,7 @@ std::string ReplyWalk::question(const Step& s, std::string_view name, int index,
       q += ", stage " + std::to_string(p->counter + 1);  // stage 1 is the initial flash
     else
       q += ", " + std::string(place(label, s.var)) + ' ' + std::to_string(p->counter);
-  } else if (ipr_ == 3 && (s.var == Var::kPrun || s.var == Var::kTfar)) {
+  } else if (v_.ipr == 3 && (s.var == Var::kPrun || s.var == Var::kTfar)) {
     q += ", initial flash";
   }
   q += note;
@@ -76,31 +76,10 @@ void ReplyWalk::give(Var var, Given value) {
 
 std::optional<bool> ReplyWalk::holds(Cond c) const {
   switch (c) {
-    case Cond::kSeveralFeeds: return nfeed_ > 1;
-    case Cond::kFractions: return mhyp_ != 0;
-    case Cond::kGasDepletion: return ipr_ == 1;
     case Cond::kAkEach: return ak_each_;
-    case Cond::kFkSection:  // asked only after the AK option
-      return fk_ == Fk::kRuns;
-    case Cond::kDepletion: return ipr_ == 1 || ipr_ == 2;
-    case Cond::kSuccessiveFlash: break;
+    case Cond::kFkSection: return fk_ == Fk::kRuns;  // asked only after the AK option
+    default: return v_.holds(c);
   }
-  return ipr_ == 3;
-}
-
-std::int32_t ReplyWalk::count(Count c) const {
-  switch (c) {
-    case Count::kNfeed: return nfeed_;
-    case Count::kNstd: return mix_ - mhyp_;
-    case Count::kMhyp: return mhyp_;
-    case Count::kMix: return mix_;
-    case Count::kNstream: return nstream_;
-    case Count::kNpt: return npt_;
-    case Count::kNpr: return npr_;
-    case Count::kLaterStages: return npt_ - 1;
-    case Count::kPieces: break;
-  }
-  return 16;
 }
 
 std::optional<std::string> ReplyWalk::reply_for(const Given& g, Out& out) {
@@ -122,13 +101,13 @@ std::optional<std::string> ReplyWalk::reply_for(const Given& g, Out& out) {
 // The values that steer the rest of the walk, as the replies give them.
 void ReplyWalk::asked(Var var, const Given& g) {
   switch (var) {
-    case Var::kNfeed: nfeed_ = g.integer; break;
-    case Var::kMix: mix_ = g.integer; break;
-    case Var::kMhyp: mhyp_ = g.integer; break;
-    case Var::kIpr: ipr_ = g.integer; break;
-    case Var::kNstream: nstream_ = g.integer; break;
-    case Var::kNpt: npt_ = g.integer; break;
-    case Var::kNpr: npr_ = g.integer; break;
+    case Var::kNfeed: v_.nfeed = g.integer; break;
+    case Var::kMix: v_.mix = g.integer; break;
+    case Var::kMhyp: v_.mhyp = g.integer; break;
+    case Var::kIpr: v_.ipr = g.integer; break;
+    case Var::kNstream: v_.nstream = g.integer; break;
+    case Var::kNpt: v_.npt = g.integer; break;
+    case Var::kNpr: v_.npr = g.integer; break;
     default: break;
   }
 }
@@ -137,7 +116,7 @@ void ReplyWalk::asked(Var var, const Given& g) {
 // reads 1.0 runs the FK section; one that only rendered as 1.0 (no FK cards
 // follow) gets a digit more, below what its field shows.
 ReplyWalk::Done ReplyWalk::ak_option(Out& out) {
-  const std::size_t n = static_cast<std::size_t>(std::max(mhyp_, 0));
+  const std::size_t n = static_cast<std::size_t>(std::max(v_.mhyp, 0));
   if (aks_.size() < n || (n > 0 && fk_told_.empty())) return Done::kWaits;
   fk_ = Fk::kNot;
   if (n > 0) {
@@ -192,7 +171,7 @@ ReplyWalk::Done ReplyWalk::ask(const Step& s, Out& out) {
       titles_asked_.clear();
       return Done::kAnswered;
     case Var::kNcalc:
-      if (npr_ <= 0) {  // asked, but written on no card
+      if (v_.npr <= 0) {  // asked, but written on no card
         reply(out, "1", s, "NCALC", 0, " (no level takes it)");
         return Done::kAnswered;
       }

@@ -68,7 +68,7 @@ class ReplyWalk {
 
   // What the walk asks of its owner (deck/dialogue_walk.h).
   std::optional<bool> holds(dialogue::Cond c) const;
-  std::int32_t count(dialogue::Count c) const;
+  std::int32_t count(dialogue::Count c) const { return v_.count(c); }
   bool recounts(dialogue::Count) const { return false; }
 
  private:
@@ -100,7 +100,7 @@ class ReplyWalk {
   std::deque<std::string> titles_asked_;  // this feed's fraction names, for the AK questions
   const dialogue::Step* step_ = nullptr;  // the question being answered
   // The values that steer the walk, as answered.
-  std::int32_t nfeed_ = 0, mix_ = 0, mhyp_ = 0, ipr_ = 0, nstream_ = 0, npt_ = 0, npr_ = 0;
+  dialogue::Steering v_;
 };
 
 }  // namespace pvt::deckcheck
