@@ -240,6 +240,7 @@ int check_session(const Env& env, const Session& s) {
   const long deck_writes = n.at("deck:write");
   if (deck_writes != static_cast<long>((whole.size() + kBlock - 1) / kBlock))
     fail(s.label + ": the deck was not written in blocks of 1024 bytes");
+  if (n.at("deck:fsync") != 1) fail(s.label + ": the deck was not synced once, at its close");
 
   std::vector<Job> jobs;
   std::vector<std::string> what;
@@ -320,6 +321,20 @@ int check_session(const Env& env, const Session& s) {
   return 0;
 }
 
+// A deck that is a device takes the cards as they come and is not synced.
+void check_device_deck(const Env& env, const Session& s) {
+  std::string answers = s.answers;
+  std::size_t at = 0;
+  for (int line = 1; line < 4; ++line) at = answers.find('\n', at) + 1;  // the file name is the fourth reply
+  answers.replace(at, answers.find('\n', at) - at, "/dev/null");
+  const Session device{s.label + " into /dev/null", answers, "/dev/null"};
+  const Outcome o = run_all(env, device, {Job{"", answers, true}})[0];
+  const std::map<std::string, long> n = counts(o.log);
+  if (o.status != 0 || !o.err.empty() || n.at("deck:write") == 0 || n.at("deck:fsync") != 0)
+    fail(device.label + ": " + describe_status(o.status) + ", " + std::to_string(n.at("deck:write")) +
+         " writes and " + std::to_string(n.at("deck:fsync")) + " syncs, expected status 0, writes and no sync");
+}
+
 // The session of more than ten blocks.
 Session blocks_session() {
   Script s("");
@@ -356,6 +371,7 @@ int main(int argc, char** argv) {
   }
   env.scratch = make_temp_dir("faults");
   for (const Session& s : sessions) check_session(env, s);
+  if (!sessions.empty()) check_device_deck(env, sessions.front());
   for (int i = 0; i < env.parallel; ++i) remove_dir(env.scratch + "/slot" + std::to_string(i));
   remove_dir(env.scratch);
   return failures();
