@@ -16,6 +16,16 @@ namespace pvt::fuzz {
   std::abort();
 }
 
+// Whether `bytes` hold `word` (upper case) in any mix of letter case.
+inline bool holds_word(std::string_view bytes, std::string_view word) {
+  for (std::size_t i = 0; i + word.size() <= bytes.size(); ++i) {
+    std::size_t k = 0;
+    while (k < word.size() && (bytes[i + k] & ~0x20) == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
+}
+
 // The codes a reply can fail with.
 inline constexpr ErrorCode kReadErrors[] = {
     ErrorCode::kEndOfFile,         ErrorCode::kInvalidInteger, ErrorCode::kIntegerOverflow,
