@@ -26,12 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ByteKeyboard keyboard(flags & 2, 1 + (flags >> 2), input, &console);
     const int status = run_session(console, keyboard, {"ARG.DAT"});
     if (status == kExitInternal) fuzz::broken("a session ended with an internal error");
-    // A deck named ERR (in any case) goes to standard error, whose bytes are
-    // then its cards as well as any report.
-    const bool err_deck = fuzz::holds_word(input, "ERR");
-    if (status == kExitError && !err_deck) fuzz::check_error_report(fake::standard_error());
-    if (status == kExitDone && !err_deck && !fake::standard_error().empty())
-      fuzz::broken("a normal end wrote to standard error");
+    if (status == kExitError) fuzz::check_error_report(fake::standard_error());
+    if (status == kExitDone) fuzz::check_normal_end(fake::standard_error());
   }
   for (const fake::FileState& f : fake::files()) {
     if (f.open) fuzz::broken("a file was left open");
