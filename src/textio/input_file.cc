@@ -90,6 +90,7 @@ void InputFile::open(const std::string& name) {
   written_ = false;
   failed_ = false;
   fill_ = 0;
+  cards_ = 0;
   card_end_ = 0;
   device_open_line_ = false;
   Console& console = replies_.console();
@@ -152,6 +153,7 @@ void InputFile::put(std::string_view chars) {
 }
 
 void InputFile::end_record() {
+  ++cards_;
   if (device_sink_) {
     device_sink_->end_record();
     return;

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -249,8 +250,19 @@ Setup prepare(const std::string& program, const char* session) {
 }
 
 // The deck must hold exactly the cards answered within the first k lines.
-void check_deck(const Setup& s, std::size_t k, const std::string& what) {
+// A session typed at a terminal also leaves its replies file, which is
+// taken out of `files` (and checked by the caller).
+void check_deck(const Setup& s, std::size_t k, const std::string& what,
+                std::map<std::string, std::string>* replies = nullptr) {
   auto files = read_dir(s.dir);
+  if (replies != nullptr) {
+    replies->clear();
+    auto r = files.find("pvtdeck.replies");
+    if (r != files.end()) {
+      replies->insert(*r);
+      files.erase(r);
+    }
+  }
   auto it = files.find(s.script.deck_name());
   const std::string deck = it == files.end() ? std::string() : it->second;
   std::string expected;
@@ -564,7 +576,8 @@ int endless_line(const std::string& program) {
 }
 
 // On a terminal: Ctrl-C while a reply is awaited, or the terminal closed.
-// Either way every card answered is in the file.
+// Either way every card answered is in the file, and the replies typed are
+// in the replies file, named on standard error.
 int at_terminal(const std::string& program, bool ctrl_c) {
   const std::string what = ctrl_c ? "Ctrl-C at the terminal" : "terminal closed";
   Setup s = prepare(program, "conditions");
@@ -585,17 +598,29 @@ int at_terminal(const std::string& program, bool ctrl_c) {
   }
   const int status = term.finish_by_itself();
   const std::string err_text = read_file(s.scratch + "/stderr");
+  const std::string count = std::to_string(k);
+  const std::string stop_line =
+      "pvtdeck: stopped; COND.DAT holds " + std::to_string(s.script.records_after(static_cast<long>(k))) +
+      " cards; the " + count + " replies so far are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
   if (ctrl_c) {
     if (!killed_by(status, SIGINT)) fail(what + ": " + describe_status(status) + ", expected killed by signal 2");
+    if (err_text != stop_line) fail(what + ": standard error holds '" + err_text + "'");
   } else {
     // The hang-up signal and the end of the terminal's input come together;
     // whichever pvtdeck meets first, it keeps the cards and ends.
-    const bool by_signal = killed_by(status, SIGHUP) && err_text.empty();
-    const bool by_end_of_input = WIFEXITED(status) && WEXITSTATUS(status) == 1 && err_text == kEndOfFileReport;
+    const bool by_signal = killed_by(status, SIGHUP) && err_text == stop_line;
+    const bool by_end_of_input =
+        WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+        err_text == std::string(kEndOfFileReport) + "pvtdeck: the " + count +
+                        " replies before this one are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
     if (!by_signal && !by_end_of_input)
       fail(what + ": " + describe_status(status) + " with '" + err_text + "', expected killed by signal 1");
   }
-  check_deck(s, k, what);
+  std::map<std::string, std::string> replies;
+  check_deck(s, k, what, &replies);
+  std::string typed;
+  for (std::size_t i = 0; i < k; ++i) typed += s.lines[i].substr(0, s.lines[i].size() - 1) + "\r\n";
+  if (replies["pvtdeck.replies"] != typed) fail(what + ": the replies file does not hold the lines typed");
   remove_dir(s.dir);
   remove_dir(s.scratch);
   return failures();
