@@ -6,7 +6,8 @@
 // once.
 //
 // A step is a question (kShow without a reply, kAsk with one, kAskList with
-// one reply per value of a list), a card, a value set without a question, or
+// one reply per value of a list), a card, a value set without a question
+// (TITLE: the feed's fraction names and AK values made afresh), or
 // the control steps kWhen / kOtherwise / kRepeat, each closed by a kEnd. A
 // repeat runs its steps count times, the counter from 1; its count is fixed
 // when it starts. The table is checked when it is built: an unbalanced one
@@ -285,6 +286,7 @@ inline constexpr auto kCreatePass = linked(std::to_array<Step>({
       card_list(CardKind::kComponents, Var::kNumb, Count::kNstd),
       when(Cond::kFractions),
         show(kFractionNote),
+        set(Var::kTitle, 0),  // every fraction's name and AK start afresh
         repeat(Count::kMhyp, "fraction"), ask(kTitleQuestion, kReplyA4, Var::kTitle), end(),
         ask(kAkOptionQuestion, kReplyI1, Var::kAkOption),
         show(kAkValueQuestion),

@@ -20,7 +20,6 @@ struct Values {
   std::int32_t MIX = 0;
   std::int32_t MHYP = 0;
   std::int32_t NOUT = 0;
-  std::int32_t NSTD = 0;
   std::int32_t ICORR = 0;
   std::int32_t IPR = 0;
   std::int32_t ISHORT = 0;
