@@ -141,7 +141,8 @@ enum class Op : std::uint8_t { kShow, kAsk, kAskList, kCard, kSet, kWhen, kOther
 
 struct Step {
   Op op = Op::kEnd;
-  const Format* question = nullptr;  // kShow, kAsk, kAskList: shown before the reply (may be none)
+  const Format* question = nullptr;  // kShow, kAsk, kAskList: shown before the reply
+  bool has_question = false;         // (an address is no constant under every build)
   const Format* reply = nullptr;     // kAsk, kAskList
   Var var = Var::kNone;              // kAsk, kAskList, kSet: the value; kCard: a list card's list
   Shows shows = Shows::kNothing;
@@ -162,6 +163,7 @@ constexpr Step show(const Format& question, Shows shows = Shows::kNothing) {
   Step s;
   s.op = Op::kShow;
   s.question = &question;
+  s.has_question = true;
   s.shows = shows;
   return s;
 }

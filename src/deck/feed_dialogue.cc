@@ -114,7 +114,7 @@ bool holds(const Values& v, Cond c) {
 template <std::size_t I>
 void show(Session& s, Counters c) {
   static constexpr const Step& kStep = kCreatePass[I];
-  if constexpr (kStep.question == nullptr) {
+  if constexpr (!kStep.has_question) {
     return;
   } else if constexpr (kStep.shows == Shows::kCounter) {
     s.show(*kStep.question, c.inner);
