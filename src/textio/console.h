@@ -4,20 +4,33 @@
 #ifndef PVTDECK_TEXTIO_CONSOLE_H_
 #define PVTDECK_TEXTIO_CONSOLE_H_
 
-#include <string>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "textio/platform.h"
 #include "textio/sink.h"
+#include "textio/write_cache.h"
 
 namespace pvt {
 
-// Bytes for one standard stream, collected and written in large pieces.
+// Bytes for one standard stream, collected and written in blocks of
+// kBlock bytes (the last one shorter): how the bytes were split into writes
+// never changes what reaches the system, or in which pieces.
 class OutStream {
  public:
   explicit OutStream(platform::Stream s) : stream_(s) {}
+  OutStream(const OutStream&) = delete;
+  OutStream& operator=(const OutStream&) = delete;
   virtual ~OutStream() = default;
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    if (bytes.size() < kBlock - fill_ && (other_ == nullptr || other_->fill_ == 0)) {
+      std::memcpy(buf_ + fill_, bytes.data(), bytes.size());
+      fill_ += bytes.size();
+      return;
+    }
+    write_through(bytes);
+  }
   void flush();
   // Bytes still waiting in `other` go out before any later bytes of this
   // stream, so two streams shown on one screen keep the order of the writes.
@@ -28,31 +41,45 @@ class OutStream {
   virtual void emit(std::string_view bytes) { platform::write_all(stream_, bytes); }
 
  private:
-  static constexpr std::size_t kFlushAt = 16 * 1024;
+  void write_through(std::string_view bytes);
+
+  static constexpr std::size_t kBlock = 16 * 1024;
   platform::Stream stream_;
-  std::string buf_;
+  std::size_t fill_ = 0;
   OutStream* other_ = nullptr;
+  char buf_[kBlock];
 };
 
 // Writes records by the screen rules: the first character of a record is
 // its carriage control and picks the line advance written before the rest;
-// a record longer than 132 characters goes out in pieces.
+// a record longer than 132 characters goes out in pieces. A record write
+// handed no value (a question without numbers) makes the same bytes every
+// time from the same open-line state: they are kept once the walk has made
+// them, and given again.
 class ScreenSink : public Sink {
  public:
   ScreenSink(OutStream& out, bool& open_line) : out_(out), open_line_(open_line) {}
   void put(std::string_view chars) override;
   void end_record() override;
+  void record(std::string_view chars) override;
+  void write_fixed(const Format& format) override;
 
   static constexpr std::size_t kRecordSize = 132;
 
  private:
+  std::string_view advance(char control) const;
   void write_advance_and_text();
+
+  // The longest line advance, kept free in front of the record so that the
+  // advance and the text go out in one write.
+  static constexpr std::size_t kAdvanceRoom = 6;
 
   OutStream& out_;
   bool& open_line_;
-  char buf_[kRecordSize];
+  char buf_[kAdvanceRoom + kRecordSize];  // the record starts at kAdvanceRoom
   std::size_t len_ = 0;
   bool split_ = false;  // the first 132 characters are out; the rest follows plain
+  WriteCache cache_;
 };
 
 // The screen side of the console. In the interactive case (keyboard and

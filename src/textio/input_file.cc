@@ -158,6 +158,20 @@ void InputFile::end_record() {
   append("\r\n");
 }
 
+void InputFile::record(std::string_view chars) {
+  // The usual card: the device is a file already cut, and the card and its
+  // line end fit in the buffer without filling it.
+  if (!device_sink_ && written_ && chars.size() + 2 < kBufferSize - fill_) {
+    std::memcpy(buffer_ + fill_, chars.data(), chars.size());
+    fill_ += chars.size();
+    buffer_[fill_++] = '\r';
+    buffer_[fill_++] = '\n';
+    return;
+  }
+  put(chars);
+  end_record();
+}
+
 void InputFile::close() {
   if (!connected_) return;
   connected_ = false;

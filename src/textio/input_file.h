@@ -44,6 +44,7 @@ class InputFile : public Sink {
   // Sink: cards of the record writes.
   void put(std::string_view chars) override;
   void end_record() override;
+  void record(std::string_view chars) override;
 
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kMaxName = 79;

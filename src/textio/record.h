@@ -41,21 +41,36 @@ class RecordWrite {
   void blanks(int n) { held_ += n; }
   void reuse() { end_record(); }
 
+  // The record is made here and handed to the sink whole, or in pieces of
+  // up to kPiece characters when it is longer.
+  static constexpr std::size_t kPiece = 512;
+  static_assert(kPiece >= static_cast<std::size_t>(Format::kMaxWidth));
+
   const Item& next_field(ItemKind kind);
+  char* field(int width);
   void end_record();
   void emit(std::string_view chars);
+  void place_held();
+  void hand_over();
 
   Sink& sink_;
   FormatWalk walk_;
-  int held_ = 0;  // held blanks of the current record
+  int held_ = 0;         // held blanks of the current record
+  std::size_t len_ = 0;  // characters in buf_
+  bool handed_ = false;  // part of the current record is with the sink
+  char buf_[kPiece];
 };
 
 // One record write with all its values at once.
 template <class... Values>
 void write_record(Sink& sink, const Format& format, const Values&... values) {
-  RecordWrite w(sink, format);
-  (w.value(values), ...);
-  w.finish();
+  if constexpr (sizeof...(Values) == 0) {
+    sink.write_fixed(format);
+  } else {
+    RecordWrite w(sink, format);
+    (w.value(values), ...);
+    w.finish();
+  }
 }
 
 }  // namespace pvt

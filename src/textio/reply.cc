@@ -121,46 +121,58 @@ const Item& FixedRead::next_field(ItemKind kind) {
 }
 
 // At most `width` characters from the reading position, ended early by the
-// end of the line or by a comma (which is used up).
-std::string_view FixedRead::take_numeric(int width) {
-  std::size_t start = std::min(col_, line_.size());
-  std::size_t end = std::min(start + static_cast<std::size_t>(width), line_.size());
-  std::string_view field = line_.substr(start, end - start);
-  std::size_t comma = field.find(',');
-  if (comma != std::string_view::npos) {
-    field = field.substr(0, comma);
-    col_ = start + comma + 1;
-  } else {
-    col_ = end;
-  }
-  return field;
-}
-
-namespace {
-
-// Blanks and tabs inside a numeric field are ignored.
-std::string_view squeeze(std::string_view field, char* buf) {
+// end of the line or by a comma (which is used up); blanks and tabs inside
+// are ignored. The characters kept go to `buf`.
+std::string_view FixedRead::take_numeric(int width, char* buf) {
+  const char* const line = line_.data();
+  const std::size_t size = line_.size();
+  std::size_t i = col_ < size ? col_ : size;
+  const std::size_t room = size - i;
+  const std::size_t end = i + (static_cast<std::size_t>(width) < room ? static_cast<std::size_t>(width) : room);
   std::size_t n = 0;
-  for (char c : field)
+  for (; i < end; ++i) {
+    const char c = line[i];
+    if (c == ',') {
+      ++i;
+      break;
+    }
     if (!is_blank(c)) buf[n++] = c;
+  }
+  col_ = i;
   return std::string_view(buf, n);
 }
 
-}  // namespace
+// The columns of a numeric field as they stand on the line: when they hold
+// no blank, tab or comma this is the field, and the plain roads of the
+// number syntax read it without a copy.
+std::string_view FixedRead::raw_field(int width) const {
+  const std::size_t start = std::min(col_, line_.size());
+  return line_.substr(start, static_cast<std::size_t>(width));
+}
 
 void FixedRead::value(std::int32_t& v) {
   const Item& item = next_field(ItemKind::kInt);
+  const std::string_view raw = raw_field(item.width);
+  if (parse_plain_integer(raw, &v)) {
+    col_ = static_cast<std::size_t>(raw.data() + raw.size() - line_.data());
+    return;
+  }
   char buf[Format::kMaxWidth];
   std::int32_t got = 0;
-  check(parse_integer(squeeze(take_numeric(item.width), buf), &got));
+  check(parse_integer(take_numeric(item.width, buf), &got));
   v = got;
 }
 
 void FixedRead::value(float& v) {
   const Item& item = next_field(ItemKind::kReal);
+  const std::string_view raw = raw_field(item.width);
+  if (parse_plain_real(raw, item.decimals, &v)) {
+    col_ = static_cast<std::size_t>(raw.data() + raw.size() - line_.data());
+    return;
+  }
   char buf[Format::kMaxWidth];
   float got = 0.0f;
-  check(parse_real(squeeze(take_numeric(item.width), buf), item.decimals, &got));
+  check(parse_real(take_numeric(item.width, buf), item.decimals, &got));
   v = got;
 }
 

@@ -80,7 +80,8 @@ class FixedRead {
 
   const Item& next_field(ItemKind kind);
   void new_line();
-  std::string_view take_numeric(int width);
+  std::string_view raw_field(int width) const;
+  std::string_view take_numeric(int width, char* buf);
 
   Replies& replies_;
   FormatWalk walk_;
