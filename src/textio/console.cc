@@ -3,25 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "textio/record.h"
 
 namespace pvt {
-
-namespace {
-
-// Keeps what a record write would have put on the screen.
-class Capture : public OutStream {
- public:
-  explicit Capture(std::string* to) : OutStream(platform::Stream::kOut), to_(to) {}
-
- protected:
-  void emit(std::string_view bytes) override { to_->append(bytes); }
-
- private:
-  std::string* to_;
-};
-
-}  // namespace
 
 void OutStream::write_through(std::string_view bytes) {
   if (other_ != nullptr && other_->fill_ != 0) other_->flush();
@@ -106,23 +89,6 @@ void ScreenSink::record(std::string_view chars) {
   open_line_ = true;
 }
 
-void ScreenSink::write_fixed(const Format& format) {
-  if (len_ != 0 || split_) {  // inside a record: no record write of its own can start here
-    Sink::write_fixed(format);
-    return;
-  }
-  const std::string& bytes = cache_.bytes(format, open_line_, [&](std::string* made) {
-    Capture capture(made);
-    bool open_line = open_line_;
-    ScreenSink walked(capture, open_line);
-    RecordWrite w(walked, format);
-    w.finish();
-    capture.flush();
-  });
-  if (!bytes.empty()) out_.write(bytes);
-  open_line_ = true;  // every record write ends a record
-}
-
 Console::Console(bool interactive) : Console(interactive, std_out_, std_err_) {}
 
 // Cards of the ERR device and error reports go to standard error between
@@ -133,17 +99,9 @@ Console::Console(bool interactive, OutStream& out, OutStream& err)
   err_.keep_order_with(out_);
 }
 
-void Console::begin_read() {
-  if (interactive_ && open_line_) out_.write("\r\n");
-}
-
 void Console::flush() {
   out_.flush();
   err_.flush();
-}
-
-void Console::end_read() {
-  if (interactive_) open_line_ = false;
 }
 
 void Console::end_open_line() {

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "textio/platform.h"
 #include "textio/sink.h"
-#include "textio/write_cache.h"
+#include "textio/list_table.h"
+#include "textio/screen_form.h"
 
 namespace pvt {
 
@@ -52,23 +54,27 @@ class OutStream {
 
 // Writes records by the screen rules: the first character of a record is
 // its carriage control and picks the line advance written before the rest;
-// a record longer than 132 characters goes out in pieces. A record write
-// handed no value (a question without numbers) makes the same bytes every
-// time from the same open-line state: they are kept once the walk has made
-// them, and given again.
+// a record longer than 132 characters goes out in pieces. A whole record
+// write (a question and its numbers) makes the same bytes every time from
+// the same open-line state but for its value fields: they are kept as a
+// form once the walk's records have made them, and given again.
 class ScreenSink : public Sink {
  public:
   ScreenSink(OutStream& out, bool& open_line) : out_(out), open_line_(open_line) {}
   void put(std::string_view chars) override;
   void end_record() override;
   void record(std::string_view chars) override;
-  void write_fixed(const Format& format) override;
+  void write_all(const Format& format, const FieldValue* values, std::size_t count) override;
+  // The same, with the forms of this write kept by the caller.
+  void write_all(ScreenForms& forms, const Format& format, const FieldValue* values, std::size_t count);
 
   static constexpr std::size_t kRecordSize = 132;
 
  private:
   std::string_view advance(char control) const;
   void write_advance_and_text();
+  static ScreenForm make_form(const Format& format, std::size_t count, bool open_line);
+  bool write_form(const ScreenForm& form, const FieldValue* values, std::size_t count);
 
   // The longest line advance, kept free in front of the record so that the
   // advance and the text go out in one write.
@@ -79,7 +85,7 @@ class ScreenSink : public Sink {
   char buf_[kAdvanceRoom + kRecordSize];  // the record starts at kAdvanceRoom
   std::size_t len_ = 0;
   bool split_ = false;  // the first 132 characters are out; the rest follows plain
-  WriteCache cache_;
+  ListTable<ScreenForm> forms_;  // by count of values and open-line state
 };
 
 // The screen side of the console. In the interactive case (keyboard and
@@ -96,17 +102,21 @@ class Console {
 
   bool interactive() const { return interactive_; }
   bool open_line() const { return open_line_; }
-  Sink& screen() { return screen_; }
+  ScreenSink& screen() { return screen_; }
   OutStream& out() { return out_; }
   OutStream& err() { return err_; }
 
   // Start of a reply statement: ends an open line (interactive case).
-  void begin_read();
+  void begin_read() {
+    if (interactive_ && open_line_) out_.write("\r\n");
+  }
   // Puts everything written so far on the screen (before each read of
   // standard input, and before an error report).
   void flush();
   // End of a keyboard read: the echo left the cursor on a fresh line.
-  void end_read();
+  void end_read() {
+    if (interactive_) open_line_ = false;
+  }
   // The file name prompt and the like: ends an open line on the screen first.
   void end_open_line();
 

@@ -10,19 +10,7 @@ namespace pvt {
 
 namespace {
 
-constexpr char kCtrlZ = 26;
-
-bool is_end_filler(char c) { return c == kCtrlZ || c == '\0'; }
-
-// The content of a line: without its LF and a CR right before it. A line
-// whose last character is then Ctrl-Z is the end of input.
-bool finish_line(std::string_view raw, std::string_view* line) {
-  if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
-  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-  if (!raw.empty() && raw.back() == kCtrlZ) return false;
-  *line = raw;
-  return true;
-}
+bool is_end_filler(char c) { return c == 26 || c == '\0'; }  // Ctrl-Z or NUL
 
 }  // namespace
 
@@ -35,7 +23,8 @@ long Keyboard::read_after_flush(char* buf, std::size_t n) {
   return got;
 }
 
-bool Keyboard::next_line(std::string_view* line) {
+// Whatever the buffer cannot give at once: a terminal line, or more data.
+bool Keyboard::next_line_read(std::string_view* line) {
   return terminal_ ? next_terminal_line(line) : next_stream_line(line);
 }
 

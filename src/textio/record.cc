@@ -4,12 +4,19 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "textio/layout.h"
 #include "textio/render.h"
 
 namespace pvt {
 
-void Sink::write_fixed(const Format& format) {
+void Sink::write_all(const Format& format, const FieldValue* values, std::size_t count) {
+  const Layout& layout = layout_for(format, count);
+  if (layout.usable()) {
+    layout.write(*this, values);
+    return;
+  }
   RecordWrite w(*this, format);
+  for (std::size_t i = 0; i < count; ++i) w.value(values[i]);
   w.finish();
 }
 
@@ -86,6 +93,20 @@ void RecordWrite::value(float v) {
 void RecordWrite::value(std::string_view text) {
   const Item& item = next_field(ItemKind::kText);
   render_text(text, item.width, field(item.width));
+}
+
+void RecordWrite::value(const FieldValue& v) {
+  switch (v.kind) {
+    case ItemKind::kInt:
+      value(v.integer);
+      break;
+    case ItemKind::kReal:
+      value(v.real);
+      break;
+    default:
+      value(v.text);
+      break;
+  }
 }
 
 void RecordWrite::finish() {

@@ -31,6 +31,7 @@ class RecordWrite {
   void value(std::int32_t v);
   void value(float v);
   void value(std::string_view text);
+  void value(const FieldValue& v);
   void finish();
 
  private:
@@ -65,11 +66,10 @@ class RecordWrite {
 template <class... Values>
 void write_record(Sink& sink, const Format& format, const Values&... values) {
   if constexpr (sizeof...(Values) == 0) {
-    sink.write_fixed(format);
+    sink.write_all(format, nullptr, 0);
   } else {
-    RecordWrite w(sink, format);
-    (w.value(values), ...);
-    w.finish();
+    const FieldValue list[] = {FieldValue(values)...};
+    sink.write_all(format, list, sizeof...(Values));
   }
 }
 

@@ -109,21 +109,20 @@ int digit_count(std::uint64_t v) {
 // Right-aligns the text in a field of w, or fills it with asterisks.
 // `whole` (no digit when 0) and `fraction` (d digits) are the parts of the
 // rounded value; the text is the sign, `whole`, the point, `fraction`.
-void place_parts(std::uint64_t whole, std::uint64_t fraction, int d, bool negative, int w, char* out) {
+void place_parts(std::uint32_t whole, std::uint64_t fraction, int d, bool negative, int w, char* out) {
   const int whole_digits = whole == 0 ? 0 : digit_count(whole);
   const int len = (negative ? 1 : 0) + whole_digits + 1 + d;
   if (len > w) {
     fill_stars(w, out);
     return;
   }
-  char* p = out + w;
-  digits_before(fraction, d, p);
-  p -= d;
+  char* p = out + w - d;
+  digits_before(fraction, d, p + d);
   *--p = '.';
-  digits_before(whole, whole_digits, p);
+  digits_before_in(whole, whole_digits, p);
   p -= whole_digits;
   if (negative) *--p = '-';
-  while (p > out) *--p = ' ';
+  if (p > out) std::memset(out, ' ', static_cast<std::size_t>(p - out));
 }
 
 // The text of a real from its rounded digits: q >= 1 (the value times 10^s,
@@ -189,9 +188,10 @@ void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out
     v = ((static_cast<std::uint64_t>(m) * kPow10.v[s] + half) >> r) * kPow10.v[d - s];
   }
   // The whole part is floor(|x|), or one more when the rounding carried into it.
-  std::uint64_t whole = r < 32 ? m >> r : 0;
-  if (v >= (whole + 1) * kPow10.v[d]) ++whole;
-  place_parts(whole, v - whole * kPow10.v[d], d, negative, w, out);
+  std::uint32_t whole = r < 32 ? m >> r : 0;
+  const std::uint64_t unit = kPow10.v[d];
+  if (v >= (whole + std::uint64_t{1}) * unit) ++whole;
+  place_parts(whole, v - whole * unit, d, negative, w, out);
 }
 
 }  // namespace

@@ -89,16 +89,6 @@ void Replies::read_free(std::int32_t* const* vars, std::size_t count) {
   console_.end_read();
 }
 
-FixedRead::FixedRead(Replies& replies, const Format& format) : replies_(replies), walk_(format) {
-  replies_.console_.begin_read();
-}
-
-void FixedRead::new_line() {
-  line_ = replies_.read_raw_line();
-  have_line_ = true;
-  col_ = 0;
-}
-
 void FixedRead::slash() {
   if (!have_line_) new_line();
   new_line();
@@ -113,12 +103,7 @@ void FixedRead::blanks(int n) {
 
 void FixedRead::literal(const Item&) { throw std::logic_error("literal in a reply descriptor list"); }
 
-const Item& FixedRead::next_field(ItemKind kind) {
-  const Item& item = walk_.next_value(*this);
-  if (item.kind != kind) throw std::logic_error("variable of the wrong kind for its field");
-  if (!have_line_) new_line();
-  return item;
-}
+void FixedRead::wrong_kind() { throw std::logic_error("variable of the wrong kind for its field"); }
 
 // At most `width` characters from the reading position, ended early by the
 // end of the line or by a comma (which is used up); blanks and tabs inside
@@ -142,38 +127,18 @@ std::string_view FixedRead::take_numeric(int width, char* buf) {
   return std::string_view(buf, n);
 }
 
-// The columns of a numeric field as they stand on the line: when they hold
-// no blank, tab or comma this is the field, and the plain roads of the
-// number syntax read it without a copy.
-std::string_view FixedRead::raw_field(int width) const {
-  const std::size_t start = std::min(col_, line_.size());
-  return line_.substr(start, static_cast<std::size_t>(width));
-}
-
-void FixedRead::value(std::int32_t& v) {
-  const Item& item = next_field(ItemKind::kInt);
-  const std::string_view raw = raw_field(item.width);
-  if (parse_plain_integer(raw, &v)) {
-    col_ = static_cast<std::size_t>(raw.data() + raw.size() - line_.data());
-    return;
-  }
+void FixedRead::read_integer(int width, std::int32_t* v) {
   char buf[Format::kMaxWidth];
   std::int32_t got = 0;
-  check(parse_integer(take_numeric(item.width, buf), &got));
-  v = got;
+  check(parse_integer(take_numeric(width, buf), &got));
+  *v = got;
 }
 
-void FixedRead::value(float& v) {
-  const Item& item = next_field(ItemKind::kReal);
-  const std::string_view raw = raw_field(item.width);
-  if (parse_plain_real(raw, item.decimals, &v)) {
-    col_ = static_cast<std::size_t>(raw.data() + raw.size() - line_.data());
-    return;
-  }
+void FixedRead::read_real(int width, int decimals, float* v) {
   char buf[Format::kMaxWidth];
   float got = 0.0f;
-  check(parse_real(take_numeric(item.width, buf), item.decimals, &got));
-  v = got;
+  check(parse_real(take_numeric(width, buf), decimals, &got));
+  *v = got;
 }
 
 void FixedRead::value(char* text, std::size_t length) {
@@ -188,9 +153,5 @@ void FixedRead::value(char* text, std::size_t length) {
   std::memset(text + n, ' ', length - n);
 }
 
-void FixedRead::finish() {
-  if (!have_line_) new_line();
-  replies_.console_.end_read();
-}
 
 }  // namespace pvt

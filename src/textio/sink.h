@@ -3,11 +3,25 @@
 #ifndef PVTDECK_TEXTIO_SINK_H_
 #define PVTDECK_TEXTIO_SINK_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "textio/format.h"
 
 namespace pvt {
 
-class Format;
+// One value of a record write, as handed over.
+struct FieldValue {
+  FieldValue(std::int32_t v) : kind(ItemKind::kInt), integer(v) {}
+  FieldValue(float v) : kind(ItemKind::kReal), real(v) {}
+  FieldValue(std::string_view v) : kind(ItemKind::kText), text(v) {}
+
+  ItemKind kind;
+  std::int32_t integer = 0;
+  float real = 0.0f;
+  std::string_view text;
+};
 
 class Sink {
  public:
@@ -22,10 +36,11 @@ class Sink {
     put(chars);
     end_record();
   }
-  // A whole record write that is handed no value: its records are the same
-  // every time. A sink may keep what they came to and give that again; by
-  // default the list is walked.
-  virtual void write_fixed(const Format& format);
+  // A whole record write with all its `count` values at once (none, or a
+  // question's numbers, or a card's values). Its records are the same every
+  // time but for the value fields: by default the layout of the list makes
+  // them (the walk when a layout cannot); a sink may keep what they come to.
+  virtual void write_all(const Format& format, const FieldValue* values, std::size_t count);
 };
 
 }  // namespace pvt
