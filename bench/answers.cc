@@ -28,10 +28,10 @@ class Writer {
 void feed_start(Writer& w, std::int64_t mix, std::int64_t mhyp, int ipr) {
   w.line(mix);
   w.line(mhyp);
-  w.line("0");             // NOUT
+  w.line("0");                 // NOUT
   if (mhyp != 0) w.line("1");  // ICORR
   w.line(ipr);
-  if (ipr == 1) w.line("2");  // ISHORT
+  if (ipr == 1) w.line("2");                                         // ISHORT
   for (std::int64_t i = 0; i < mix - mhyp; ++i) w.line(1 + i % 16);  // NUMB
   if (mix - mhyp <= 0) w.line("");
   if (mhyp > 0) {
@@ -40,7 +40,7 @@ void feed_start(Writer& w, std::int64_t mix, std::int64_t mhyp, int ipr) {
       name.insert(name.begin(), 'C');
       w.line(name);
     }
-    w.line("1");    // all AK the same
+    w.line("1");  // all AK the same
     w.line("2.0");
   }
   w.line("BENCHMARK SESSION OF A GIVEN SIZE");
@@ -66,10 +66,14 @@ void streams(Writer& w, std::int64_t count, std::int64_t mix) {
 }  // namespace
 
 bool parse_kind(std::string_view name, Kind* kind) {
-  if (name == "equilibrium") *kind = Kind::kEquilibrium;
-  else if (name == "depletion") *kind = Kind::kDepletion;
-  else if (name == "wide") *kind = Kind::kWide;
-  else return false;
+  if (name == "equilibrium")
+    *kind = Kind::kEquilibrium;
+  else if (name == "depletion")
+    *kind = Kind::kDepletion;
+  else if (name == "wide")
+    *kind = Kind::kWide;
+  else
+    return false;
   return true;
 }
 

@@ -44,11 +44,11 @@ Run run_once(const std::string& program, const std::string& dir, const std::stri
     _exit(127);
   }
   int status = 0;
-  struct rusage usage{};
+  struct rusage usage {};
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return r;
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.max_rss_kib = usage.ru_maxrss;
-  struct stat st{};
+  struct stat st {};
   if (stat(deck.c_str(), &st) == 0) r.deck_bytes = st.st_size;
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return r;
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
   }
   std::printf("start-up and exit of an empty session: %.2f ms\n\n", start_up * 1e3);
 
-  std::printf("| kind | size | reply lines | wall (s) | reply lines/s | ns per line, less start-up | deck bytes | deck bytes/s | peak RSS (KiB) |\n");
+  std::printf(
+      "| kind | size | reply lines | wall (s) | reply lines/s | ns per line, less start-up | deck bytes | deck bytes/s | peak RSS (KiB) |\n");
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   int failures = 0;
   for (const std::string& name : kinds) {

@@ -10,6 +10,7 @@ namespace pvt {
 namespace {
 
 std::vector<fake::FileState> g_files;
+std::string g_err;
 
 constexpr std::size_t kFullAfter = 2048;
 
@@ -19,8 +20,12 @@ bool starts_with(const std::string& s, const char* prefix) { return s.rfind(pref
 
 namespace fake {
 
-void reset() { g_files.clear(); }
+void reset() {
+  g_files.clear();
+  g_err.clear();
+}
 const std::vector<FileState>& files() { return g_files; }
+const std::string& standard_error() { return g_err; }
 
 }  // namespace fake
 
@@ -29,7 +34,9 @@ namespace platform {
 void init() {}
 void end_if_stopped() {}
 bool is_terminal(Stream) { return false; }
-void write_all(Stream, std::string_view) {}
+void write_all(Stream s, std::string_view bytes) {
+  if (s == Stream::kErr) g_err.append(bytes);
+}
 long read_in(char*, std::size_t) { return 0; }
 
 Device device_for_word(std::string_view word) {

@@ -16,14 +16,17 @@ namespace pvt::fake {
 struct FileState {
   std::string name;
   std::size_t size = 0;
-  std::string tail;    // the last two bytes written
+  std::string tail;  // the last two bytes written
   bool open = false;
   bool failed = false;  // a write or the cut was refused
 };
 
-// Forgets every file; called at the start of each fuzz input.
+// Forgets every file and what went to standard error; called at the start
+// of each fuzz input.
 void reset();
 const std::vector<FileState>& files();
+// The bytes written to standard error (the screen goes nowhere).
+const std::string& standard_error();
 
 }  // namespace pvt::fake
 

@@ -49,8 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           case ItemKind::kInt: read.value(i); break;
           case ItemKind::kReal: read.value(f); break;
           default:
-            if (v % 2 == 0) read.value(text8);
-            else read.value(text30);
+            if (v % 2 == 0)
+              read.value(text8);
+            else
+              read.value(text30);
             break;
         }
       }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 void collect(const std::string& path, std::vector<std::string>* files) {
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) != 0) return;
   if (!S_ISDIR(st.st_mode)) {
     files->push_back(path);

@@ -1,8 +1,9 @@
 // A whole session over random bytes: the program from its start-up screens
 // on, with the keyboard fed from the input and the input file connection in
-// memory (fake_platform.h). Whatever the bytes, it must end normally or by a
-// read error, with every file it opened closed and each file's contents
-// ending at a card boundary (a file whose device filled up: at a block).
+// memory (fake_platform.h). Whatever the bytes, it must end normally or by
+// one error report, never by an internal error, with every file it opened
+// closed and each file's contents ending at a card boundary (a file whose
+// device filled up: at a block).
 // Byte 0: bit 0 interactive screen, bit 1 terminal keyboard, bits 2-7 the
 // stream piece size.
 #include <cstddef>
@@ -10,11 +11,9 @@
 
 #include "byte_keyboard.h"
 #include "checks.h"
-#include "deck/session.h"
-#include "driver/menu.h"
+#include "driver/run_session.h"
 #include "fake_platform.h"
 #include "textio/console.h"
-#include "textio/input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pvt;
@@ -25,18 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     Console console(flags & 1);
     fuzz::ByteKeyboard keyboard(flags & 2, 1 + (flags >> 2), input, &console);
-    Replies replies(console, keyboard);
-    InputFile file(replies, {"ARG.DAT"});
-    Session session(replies, file);
-    try {
-      run_program(session);
-      console.program_end();
-    } catch (const Fatal& e) {
-      // Reads fail as replies do; the file fails only as the fake makes it.
-      if (e.statement() == Statement::kRead) fuzz::check_read_error(e);
-      file.close_quietly();
-      console.program_end();
-    }
+    const int status = run_session(console, keyboard, {"ARG.DAT"});
+    if (status == kExitInternal) fuzz::broken("a session ended with an internal error");
+    if (status == kExitError) fuzz::check_error_report(fake::standard_error());
+    if (status == kExitDone && !fake::standard_error().empty())
+      fuzz::broken("a normal end wrote to standard error");
   }
   for (const fake::FileState& f : fake::files()) {
     if (f.open) fuzz::broken("a file was left open");

@@ -17,8 +17,8 @@ class CardWriter {
  public:
   explicit CardWriter(Sink& file) : file_(file) {}
 
-  void feed_header(std::int32_t mix, std::int32_t mhyp, std::int32_t nout, std::int32_t nfeed,
-                   std::int32_t icorr, std::int32_t ipr, std::int32_t ishort);
+  void feed_header(std::int32_t mix, std::int32_t mhyp, std::int32_t nout, std::int32_t nfeed, std::int32_t icorr,
+                   std::int32_t ipr, std::int32_t ishort);
   void components(std::span<const std::int32_t> numb);
   void fraction(std::string_view title, float ak);
   void fk(std::span<const float> fk);

@@ -7,6 +7,9 @@
 
 namespace pvt {
 
+// Each name on one line, its exact descriptor list on the next.
+// clang-format off
+
 // Reply descriptors.
 inline constexpr Format kReplyA20{"(A20)"};
 inline constexpr Format kReplyI4{"(I4)"};
@@ -93,10 +96,13 @@ inline constexpr Format kFlashNptQuestion{
 inline constexpr Format kInitialPrunQuestion{
     "(/,' ENTER THE INITIAL PRESSURE  (PRUN)')"};
 inline constexpr Format kInitialTfarQuestion{
-    "(/,' ENTER THE INITIAL TEMPERATURE (TFAR)')"};// Five records; one literal holds double-quote characters.
+    "(/,' ENTER THE INITIAL TEMPERATURE (TFAR)')"};
+// Five records; one literal holds double-quote characters.
 inline constexpr Format kIbeginQuestion{
     "(/,' WHERE DO YOU WANT TO START THE DEPLETION CALCULATION','   (IBEGIN)',/,' ENTER:',/,"
     "' \"DEWP\" FOR DEWPOINT PRESSURE',/,' OR',' RETURN TO BEGIN AT MEASURED RESERVOIR PRESSURE')"};
+
+// clang-format on
 
 }  // namespace pvt
 

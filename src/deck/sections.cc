@@ -83,15 +83,9 @@ void successive_flash(Session& s) {
 void run_section(Session& s) {
   switch (s.values.IPR) {
     case 1:
-    case 2:
-      depletion(s);
-      break;
-    case 3:
-      successive_flash(s);
-      break;
-    default:
-      independent_equilibrium(s);
-      break;
+    case 2: depletion(s); break;
+    case 3: successive_flash(s); break;
+    default: independent_equilibrium(s); break;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "deckcheck/analysis.h"
 
 #include "deckcheck/checks.h"
+#include "deckcheck/engineering.h"
 #include "deckcheck/grammar.h"
 
 namespace pvt::deckcheck {
@@ -11,6 +12,7 @@ void analyse(std::string bytes, Analysis& out) {
   out.diagnostics = Diagnostics();
   out.deck = parse_deck(out.lines, out.diagnostics);
   check_values(out.deck, out.diagnostics);
+  check_engineering(out.deck, out.diagnostics);
   check_line_ends(out.lines, out.diagnostics);
 }
 

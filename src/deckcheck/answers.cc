@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "deckcheck/code_names.h"
 #include "deckcheck/reply_text.h"
 #include "textio/record.h"
 #include "textio/render.h"
@@ -40,14 +41,27 @@ struct Refusal {
 
 class Writer {
  public:
-  Writer(const Analysis& a, std::string& text) : cards_(a.deck.cards), feeds_(a.deck.feeds), text_(text) {}
+  Writer(const Analysis& a, Answers& out)
+      : cards_(a.deck.cards), feeds_(a.deck.feeds), text_(out.text), questions_(out.questions) {}
 
   void run(std::string_view name);
 
  private:
-  void line(std::string_view s) {
+  void line(std::string_view s, std::string question) {
     text_ += s;
     text_ += '\n';
+    questions_.push_back(std::move(question));
+  }
+  // "NAME, feed F" and what follows it: ", condition 3".
+  std::string of(std::string_view name, const std::string& more = "") const {
+    return std::string(name) + ", feed " + std::to_string(feed_) + more;
+  }
+  static std::string number(const char* what, long n) {
+    return std::string(", ") + what + ' ' + std::to_string(n);
+  }
+  static std::string with_name(std::string label, std::string_view name) {
+    if (!name.empty()) label.append(": ").append(name);
+    return label;
   }
   const Card& expect(CardKind kind) {
     if (next_ >= cards_.size() || cards_[next_].kind != kind)
@@ -57,11 +71,14 @@ class Writer {
   }
   bool at(CardKind kind) const { return next_ < cards_.size() && cards_[next_].kind == kind; }
 
-  void integer(const Card& c, const char* name) { integer(*c.field(name), c.line); }
-  void integer(const Field& f, int line_number) {
+  void integer(const Card& c, const char* name, const std::string& more = "") {
+    const Field& f = *c.field(name);
+    line(int_text(f, c.line), with_name(of(name, more), field_code_name(c.kind, f)));
+  }
+  std::string int_text(const Field& f, int line_number) {
     const std::optional<std::string> r = int_reply(f.integer);
     if (!r) refuse(line_number, f.column, std::string(f.name) + " cannot be typed in a 4-column reply");
-    line(*r);
+    return *r;
   }
   // The card's field as pvtdeck renders it, and a reply that gives it back.
   std::string field_text(const Field& f) {
@@ -72,14 +89,20 @@ class Writer {
   std::string real_text(const Field& f, int line_number) {
     const std::string field = field_text(f);
     const std::optional<std::string> r = real_reply(field, f.width, f.item->decimals);
-    if (!r) refuse(line_number, f.column, "no reply reads back as " + std::string(f.name) + "'s field '" + field + "'");
+    if (!r)
+      refuse(line_number, f.column, "no reply reads back as " + std::string(f.name) + "'s field '" + field + "'");
     return *r;
   }
-  void real(const Card& c, const char* name) { line(real_text(*c.field(name), c.line)); }
-  void text(const Card& c, const char* name) { line(text_reply(c.field(name)->padded())); }
+  void real(const Card& c, const char* name, const std::string& more = "") {
+    line(real_text(*c.field(name), c.line), of(name, more));
+  }
+  void text(const Card& c, const char* name, const std::string& more = "") {
+    const Field& f = *c.field(name);
+    line(text_reply(f.padded()), with_name(of(name, more), field_code_name(c.kind, f)));
+  }
 
   void pre_pass(std::int32_t icorr);
-  void list(CardKind kind, std::int32_t n);
+  void list(CardKind kind, const char* name, std::int32_t n, const std::string& more = "");
   void feed(const Feed& f);
   void fractions(const Feed& f);
   void section(const Feed& f);
@@ -87,32 +110,47 @@ class Writer {
   const std::vector<Card>& cards_;
   const std::vector<Feed>& feeds_;
   std::string& text_;
+  std::vector<std::string>& questions_;
   std::size_t next_ = 0;
+  int feed_ = 0;
 };
 
 // A create pass into the null device whose only feed reads ICORR, so that
 // the first feeds without fractions carry it as the deck says.
 void Writer::pre_pass(std::int32_t icorr) {
-  for (std::string_view r : {"1", "NUL", "1", "1", "1", "0"}) line(r);
-  line(std::to_string(icorr));
-  // IPR 0, no NUMB, fraction name, AK option and value, title, no stream, no condition.
-  for (std::string_view r : {"0", "", "", "1", "0.0", "", "0", "0"}) line(r);
+  const auto nul = [&](std::string_view reply, std::string_view question) {
+    line(reply, std::string(question) + ", pass into NUL");
+  };
+  nul("1", "main menu: create a file");
+  nul("NUL", "file name: the null device, no file");
+  for (std::string_view name : {"NFEED", "MIX", "MHYP"}) nul("1", name);
+  nul("0", "NOUT");
+  nul(std::to_string(icorr), "ICORR, which the deck's first feeds carry");
+  nul("0", "IPR");
+  nul("", "NUMB: none, the line is read and passed over");
+  nul("", "TITLE of fraction 1");
+  nul("1", "AK option: the same AK for all fractions");
+  nul("0.0", "AK of every fraction");
+  nul("", "REFER");
+  nul("0", "NSTREAM");
+  nul("0", "NPT");
 }
 
 // A list's replies, one value a line; a single empty line for none.
-void Writer::list(CardKind kind, std::int32_t n) {
+void Writer::list(CardKind kind, const char* name, std::int32_t n, const std::string& more) {
   if (n <= 0) {
     expect(kind);
-    line("");
+    line("", of(name, more) + ": none, the line is read and passed over");
     return;
   }
   while (at(kind)) {
     const Card& c = expect(kind);
     for (const Field& f : c.fields) {
+      const std::string label = of(std::string(f.name) + '(' + std::to_string(f.index) + ')', more);
       if (f.is_int())
-        integer(f, c.line);
+        line(int_text(f, c.line), with_name(label, field_code_name(c.kind, f)));
       else
-        line(real_text(f, c.line));
+        line(real_text(f, c.line), label);
     }
   }
 }
@@ -120,10 +158,11 @@ void Writer::list(CardKind kind, std::int32_t n) {
 void Writer::fractions(const Feed& f) {
   std::vector<const Card*> cards;
   while (at(CardKind::kFraction)) cards.push_back(&expect(CardKind::kFraction));
-  for (const Card* c : cards) text(*c, "TITLE");
+  for (std::size_t k = 0; k < cards.size(); ++k)
+    text(*cards[k], "TITLE", number("fraction", static_cast<long>(k + 1)));
   if (cards.empty()) {  // MHYP negative: one common AK is read and given to no fraction
-    line("1");
-    line("0.0");
+    line("1", of("AK option") + ": the same AK for all fractions");
+    line("0.0", of("AK of every fraction") + " (there is none)");
     return;
   }
   std::vector<std::string> ak;
@@ -146,13 +185,15 @@ void Writer::fractions(const Feed& f) {
   }
   if (f.fk && !one) refuse(cards.front()->line, 1, "internal: FK cards follow, but no AK reads exactly 1.0");
   const bool same = std::all_of(ak.begin(), ak.end(), [&](const std::string& r) { return r == ak.front(); });
-  line(same ? "1" : "2");
+  line(same ? "1" : "2", of("AK option") + (same ? ": the same AK for all fractions" : ": one AK per fraction"));
   if (same) {
-    line(ak.front());
+    line(ak.front(), of("AK of every fraction"));
   } else {
-    for (const std::string& r : ak) line(r);
+    for (std::size_t k = 0; k < ak.size(); ++k)
+      line(ak[k], of("AK", number("fraction", static_cast<long>(k + 1)) + " (" +
+                               text_reply(cards[k]->field("TITLE")->padded()) + ')'));
   }
-  if (f.fk) list(CardKind::kFk, f.MIX);
+  if (f.fk) list(CardKind::kFk, "FK", f.MIX);
 }
 
 void Writer::section(const Feed& f) {
@@ -163,84 +204,88 @@ void Writer::section(const Feed& f) {
     real(reservoir, "TRES");
     text(reservoir, "IBEGIN");
     // NCALC is asked once, before the first level, and also when there is none.
-    line(at(CardKind::kDepletionLevel) ? *int_reply(cards_[next_].field("NCALC")->integer) : "1");
-    while (at(CardKind::kDepletionLevel)) {
+    line(at(CardKind::kDepletionLevel) ? *int_reply(cards_[next_].field("NCALC")->integer) : "1",
+         of("NCALC") + (at(CardKind::kDepletionLevel) ? "" : " (no level takes it)"));
+    for (long j = 1; at(CardKind::kDepletionLevel); ++j) {
       const Card& level = expect(CardKind::kDepletionLevel);
-      real(level, "PRUN");
-      real(level, "TFAR");
+      real(level, "PRUN", number("level", j));
+      real(level, "TFAR", number("level", j));
       const Card& flash = expect(CardKind::kFlash);
-      real(flash, "PSIG");
-      real(flash, "TFAR");
-      text(flash, "IPHASE");
+      real(flash, "PSIG", number("flash of level", j));
+      real(flash, "TFAR", number("flash of level", j));
+      text(flash, "IPHASE", number("flash of level", j));
     }
   } else if (f.IPR == 3) {
     integer(expect(CardKind::kFlashCount), "NPT");
     const Card& initial = expect(CardKind::kInitialFlash);
-    real(initial, "PRUN");
-    real(initial, "TFAR");
-    while (at(CardKind::kFlash)) {
+    real(initial, "PRUN", ", initial flash");
+    real(initial, "TFAR", ", initial flash");
+    for (long k = 2; at(CardKind::kFlash); ++k) {
       const Card& flash = expect(CardKind::kFlash);
-      real(flash, "PSIG");
-      real(flash, "TFAR");
-      text(flash, "IPHASE");
+      real(flash, "PSIG", number("stage", k));
+      real(flash, "TFAR", number("stage", k));
+      text(flash, "IPHASE", number("stage", k));
     }
   } else {
     integer(expect(CardKind::kConditionCount), "NPT");
-    while (at(CardKind::kCondition)) {
+    for (long i = 1; at(CardKind::kCondition); ++i) {
       const Card& c = expect(CardKind::kCondition);
-      integer(c, "IPROCS");
-      real(c, "PSI");
-      real(c, "TFAR");
+      integer(c, "IPROCS", number("condition", i));
+      real(c, "PSI", number("condition", i));
+      real(c, "TFAR", number("condition", i));
     }
   }
 }
 
 void Writer::feed(const Feed& f) {
   const Card& header = expect(CardKind::kFeedHeader);
+  feed_ = header.feed;
   integer(header, "MIX");
   integer(header, "MHYP");
   integer(header, "NOUT");
   if (f.MHYP != 0) integer(header, "ICORR");
   integer(header, "IPR");
   if (f.IPR == 1) integer(header, "ISHORT");
-  list(CardKind::kComponents, f.MIX - f.MHYP);
+  list(CardKind::kComponents, "NUMB", f.MIX - f.MHYP);
   if (f.MHYP != 0) fractions(f);
   const Card& title = expect(CardKind::kTitle);
   std::string refer;
   for (const Field& piece : title.fields) refer += piece.padded();
-  line(text_reply(refer));
+  line(text_reply(refer), of("REFER"));
   const Card& streams = expect(CardKind::kStreamCount);
   integer(streams, "NSTREAM");
-  while (at(CardKind::kStreamTitle)) {
+  for (long s = 1; at(CardKind::kStreamTitle); ++s) {
     const Card& t = expect(CardKind::kStreamTitle);
     std::string hading;
     for (const Field& piece : t.fields) hading += piece.padded();
-    line(text_reply(hading));
-    real(expect(CardKind::kStreamRate), "RATE");
-    list(CardKind::kStreamComposition, f.MIX);
+    line(text_reply(hading), of("HADING", number("stream", s)));
+    real(expect(CardKind::kStreamRate), "RATE", number("stream", s));
+    list(CardKind::kStreamComposition, "FEED", f.MIX, number("stream", s));
   }
   section(f);
 }
 
 void Writer::run(std::string_view name) {
-  line("");  // the two start-up waits
-  line("");
+  line("", "Enter: the first start-up screen (PRESS RETURN)");
+  line("", "Enter: the second start-up screen (PRESS ENTER)");
   // Feeds without fractions before the first feed with them carry the
   // ICORR of an earlier pass (the checks make sure they agree).
   if (!feeds_.empty() && feeds_.front().MHYP == 0 && feeds_.front().ICORR != 0) pre_pass(feeds_.front().ICORR);
-  line("1");
-  line(name);
-  line(std::to_string(feeds_.empty() ? 0 : feeds_.front().NFEED));
+  line("1", "main menu: create a file");
+  line(name, "file name");
+  line(std::to_string(feeds_.empty() ? 0 : feeds_.front().NFEED), "NFEED");
   for (const Feed& f : feeds_) feed(f);
-  line("4");
+  line("4", "main menu: exit, which closes the deck");
 }
 
 void check_name(std::string_view name) {
   if (name.empty() || name.find_first_not_of(' ') == std::string_view::npos)
     refuse(0, 0, "the file name is blank: pvtdeck would take it from its command line instead");
-  if (name.front() == ' ' || name.back() == ' ') refuse(0, 0, "the file name '" + std::string(name) + "' has leading or trailing blanks");
+  if (name.front() == ' ' || name.back() == ' ')
+    refuse(0, 0, "the file name '" + std::string(name) + "' has leading or trailing blanks");
   if (name.size() > 20)
-    refuse(0, 0, "the file name '" + std::string(name) + "' is longer than the 20 columns pvtdeck reads (use --name)");
+    refuse(0, 0,
+           "the file name '" + std::string(name) + "' is longer than the 20 columns pvtdeck reads (use --name)");
   if (is_device_name(name))
     refuse(0, 0, "pvtdeck takes the file name '" + std::string(name) + "' for a device (use --name)");
 }
@@ -260,10 +305,11 @@ void find_differences(const Analysis& a, std::vector<Diagnostic>& out) {
     if (lf++ == 0) first = l.number;
   }
   if (lf > 0)
-    out.push_back(Diagnostic{Severity::kNote, first, 1,
-                             "pvtdeck will end " + (lf == 1 ? std::string("this line") : std::to_string(lf) + " lines, from this one,") +
-                                 " with CR LF",
-                             false});
+    out.push_back(Diagnostic{
+        Severity::kNote, first, 1,
+        "pvtdeck will end " +
+            (lf == 1 ? std::string("this line") : std::to_string(lf) + " lines, from this one,") + " with CR LF",
+        false});
   if (a.lines.end_mark)
     out.push_back(Diagnostic{Severity::kNote, static_cast<int>(a.lines.lines.size()) + 1, 1,
                              "pvtdeck will not write the Ctrl-Z end-of-file mark", false});
@@ -288,6 +334,20 @@ std::string rendered_card(const Card& card) {
   return sink.text;
 }
 
+std::string explained(const Answers& answers) {
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < answers.questions.size(); ++k) {
+    const std::size_t end = answers.text.find('\n', start);
+    const std::string_view reply = std::string_view(answers.text).substr(start, end - start);
+    start = end + 1;
+    std::string number = std::to_string(k + 1);
+    out.append(number.size() < 4 ? 4 - number.size() : 0, ' ').append(number).append("  ").append(reply);
+    out.append(reply.size() < 12 ? 12 - reply.size() : 2, ' ').append(answers.questions[k]).append("\n");
+  }
+  return out;
+}
+
 Answers write_answers(const Analysis& a, std::string_view name) {
   Answers out;
   for (const Diagnostic& d : a.diagnostics.sorted())
@@ -295,9 +355,10 @@ Answers write_answers(const Analysis& a, std::string_view name) {
   if (!out.refused.empty()) return out;
   try {
     check_name(name);
-    Writer(a, out.text).run(name);
+    Writer(a, out).run(name);
   } catch (const Refusal& r) {
     out.text.clear();
+    out.questions.clear();
     out.refused.push_back(r.why);
     return out;
   }

@@ -22,6 +22,8 @@ namespace pvt::deckcheck {
 
 struct Answers {
   std::string text;  // the answers file, one reply a line, LF line ends
+  // For each line of text, the question it answers ("PSI, feed 1, condition 3").
+  std::vector<std::string> questions;
   // Why no answers can write the deck again; the text is then empty.
   std::vector<Diagnostic> refused;
   // Cards that pvtdeck will write from the answers in other characters.
@@ -30,6 +32,11 @@ struct Answers {
 
 // `name` is the file name reply (at most 20 columns, not a device name).
 Answers write_answers(const Analysis& a, std::string_view name);
+
+// The answers with the question each line answers beside it, one line a
+// reply: its line number, the reply and the question.
+//   "  41  1000.0      PSI, feed 1, condition 3"
+std::string explained(const Answers& answers);
 
 // The card exactly as pvtdeck writes it from the card's values.
 std::string rendered_card(const Card& card);

@@ -40,9 +40,7 @@ std::string squeezed(std::string_view s) {
   return out;
 }
 
-bool all_asterisks(std::string_view s) {
-  return !s.empty() && s.find_first_not_of('*') == std::string_view::npos;
-}
+bool all_asterisks(std::string_view s) { return !s.empty() && s.find_first_not_of('*') == std::string_view::npos; }
 
 // Reads a numeric field's text by its descriptor; returns the error, if any.
 ErrorCode parse_field(Field& f, std::string_view digits) {
@@ -56,17 +54,17 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
     f.state = FieldState::kMissing;
     const bool none = static_cast<std::size_t>(f.column - 1) >= line_length;
     d.error(line, std::min(static_cast<int>(line_length) + 1, f.column + f.width - 1),
-            "card too short: it ends at column " + std::to_string(line_length) + (none ? ", before " : ", inside ") +
-                where);
+            "card too short: it ends at column " + std::to_string(line_length) +
+                (none ? ", before " : ", inside ") + where);
     return;
   }
   const std::string digits = squeezed(f.text);
   if (all_asterisks(digits)) {
     f.state = FieldState::kAsterisks;
-    d.warning(line, f.column,
-              where + " is a field of asterisks: its value did not fit " + descriptor_text(*f.item) +
-                  " and is lost",
-              true);
+    d.warning(
+        line, f.column,
+        where + " is a field of asterisks: its value did not fit " + descriptor_text(*f.item) + " and is lost",
+        true);
     return;
   }
   const ErrorCode code = parse_field(f, digits);
@@ -74,7 +72,8 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
     // A minus sign before zero digits is what a small negative value
     // renders as; -0.0 would render without it. Two units of the first
     // digit cut off stand for it.
-    parse_real("-." + std::string(static_cast<std::size_t>(f.item->decimals), '0') + '2', f.item->decimals, &f.real);
+    parse_real("-." + std::string(static_cast<std::size_t>(f.item->decimals), '0') + '2', f.item->decimals,
+               &f.real);
   }
   if (code != ErrorCode::kNone) {
     f.state = FieldState::kUnreadable;
@@ -155,7 +154,9 @@ void check_length(const Card& card, Diagnostics& d) {
   }
   const std::string last = std::to_string(card.length + 1 + rest.find_last_not_of(' '));
   if (card.length == 0)
-    d.error(card.line, 1, "card too long: this " + kind + " card of an empty list is empty, but it has characters up to column " + last);
+    d.error(card.line, 1,
+            "card too long: this " + kind +
+                " card of an empty list is empty, but it has characters up to column " + last);
   else
     d.error(card.line, card.length + 1 + static_cast<int>(p),
             "card too long: this " + kind + " card ends at column " + std::to_string(card.length) +
@@ -167,9 +168,10 @@ void check_control_characters(const DeckLine& line, Diagnostics& d) {
     const unsigned char c = static_cast<unsigned char>(line.text[i]);
     if (c >= 0x20 && c != 0x7f) continue;
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string what = c == '\t' ? std::string("a tab")
-                                       : std::string("control character 0x") + kHex[c >> 4] + kHex[c & 15];
-    d.warning(line.number, static_cast<int>(i) + 1, what + " at column " + std::to_string(i + 1) + " counts as one column");
+    const std::string what =
+        c == '\t' ? std::string("a tab") : std::string("control character 0x") + kHex[c >> 4] + kHex[c & 15];
+    d.warning(line.number, static_cast<int>(i) + 1,
+              what + " at column " + std::to_string(i + 1) + " counts as one column");
     return;
   }
 }
@@ -228,18 +230,19 @@ std::string descriptor_text(const Item& item) {
 
 Card read_card(const DeckLine& line, CardKind kind, int feed, std::initializer_list<std::string_view> names,
                Diagnostics& d) {
-  return read(line, kind, feed, names.size(),
-              [&](std::size_t k, Field& f) { f.name = names.begin()[k]; }, d);
+  return read(
+      line, kind, feed, names.size(), [&](std::size_t k, Field& f) { f.name = names.begin()[k]; }, d);
 }
 
 Card read_list_card(const DeckLine& line, CardKind kind, int feed, std::string_view name, int first, int count,
                     Diagnostics& d) {
-  return read(line, kind, feed, static_cast<std::size_t>(std::max(count, 0)),
-              [&](std::size_t k, Field& f) {
-                f.name = name;
-                f.index = first + static_cast<int>(k);
-              },
-              d);
+  return read(
+      line, kind, feed, static_cast<std::size_t>(std::max(count, 0)),
+      [&](std::size_t k, Field& f) {
+        f.name = name;
+        f.index = first + static_cast<int>(k);
+      },
+      d);
 }
 
 Card unplaced_card(const DeckLine& line, CardKind kind) {

@@ -106,12 +106,8 @@ void ValueChecks::components(const Card& c) {
 
 void ValueChecks::card(const Card& c) {
   switch (c.kind) {
-    case CardKind::kFeedHeader:
-      header(c);
-      break;
-    case CardKind::kComponents:
-      components(c);
-      break;
+    case CardKind::kFeedHeader: header(c); break;
+    case CardKind::kComponents: components(c); break;
     case CardKind::kCondition:
       choices(c, "IPROCS", 1, 6, "1 to 6");
       typable(c, "IPROCS");
@@ -144,11 +140,11 @@ void ValueChecks::card(const Card& c) {
     case CardKind::kFlash: {
       const Field* iphase = c.field("IPHASE");
       const std::string v = iphase->padded();
-      if (v != "L" && v != "V") d_.warning(c.line, iphase->column, "IPHASE='" + trimmed_right(v) + "' is neither L nor V");
+      if (v != "L" && v != "V")
+        d_.warning(c.line, iphase->column, "IPHASE='" + trimmed_right(v) + "' is neither L nor V");
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -30,8 +30,8 @@ enum class CardKind : unsigned char {
   kFlash,
   kFlashCount,
   kInitialFlash,
-  kExtra,    // after the last feed block
-  kUnread,   // after a point the grammar could not get past
+  kExtra,   // after the last feed block
+  kUnread,  // after a point the grammar could not get past
 };
 
 // The card kind as the listing names it (at most 13 characters).
@@ -49,9 +49,9 @@ enum class FieldState : unsigned char {
 
 struct Field {
   std::string_view name;  // NUMB, PSI, ... (static text)
-  int index = 0;     // 1-based position in its list; 0 for a single value
+  int index = 0;          // 1-based position in its list; 0 for a single value
   const Item* item = nullptr;
-  int column = 0;    // first column, 1-based
+  int column = 0;  // first column, 1-based
   int width = 0;
   std::string_view text;  // the card's characters in the field's columns, cut at the card's end
   FieldState state = FieldState::kOk;
@@ -71,7 +71,7 @@ struct Field {
 struct Card {
   int line = 0;  // 1-based
   CardKind kind = CardKind::kExtra;
-  int feed = 0;  // 1-based feed block; 0 outside any
+  int feed = 0;           // 1-based feed block; 0 outside any
   std::string_view text;  // the line without its line end
   std::vector<Field> fields;
   int length = 0;  // columns the layout gives this card

@@ -5,8 +5,7 @@ namespace pvt::deckcheck {
 DeckLines split_lines(std::string_view bytes) {
   DeckLines out;
   constexpr char kCtrlZ = 26;
-  if (!bytes.empty() && bytes.back() == kCtrlZ &&
-      (bytes.size() == 1 || bytes[bytes.size() - 2] == '\n')) {
+  if (!bytes.empty() && bytes.back() == kCtrlZ && (bytes.size() == 1 || bytes[bytes.size() - 2] == '\n')) {
     out.end_mark = true;
     bytes.remove_suffix(1);
   }

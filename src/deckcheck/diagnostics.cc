@@ -40,18 +40,16 @@ bool Diagnostics::any_unwritable() const {
 
 std::string_view severity_name(Severity s) {
   switch (s) {
-    case Severity::kNote:
-      return "note";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kError:
-      break;
+    case Severity::kNote: return "note";
+    case Severity::kWarning: return "warning";
+    case Severity::kError: break;
   }
   return "error";
 }
 
 void print_located(std::ostream& out, std::string_view file, const Diagnostic& d) {
-  out << file << ':' << d.line << ':' << d.column << ": " << severity_name(d.severity) << ": " << d.message << '\n';
+  out << file << ':' << d.line << ':' << d.column << ": " << severity_name(d.severity) << ": " << d.message
+      << '\n';
 }
 
 int check_status(const Diagnostics& d) {

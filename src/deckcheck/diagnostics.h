@@ -38,7 +38,6 @@ class Diagnostics {
   int warnings() const;
   bool any_unwritable() const;
 
-
  private:
   std::vector<Diagnostic> list_;
 };

@@ -103,7 +103,8 @@ bool Parser::section(const Feed& feed) {
   if (feed.IPR == 1 || feed.IPR == 2) {
     const DeckLine* line = take("reservoir card" + of_feed());
     if (line == nullptr) return false;
-    const Card& reservoir = add(read_card(*line, CardKind::kReservoir, feed_, {"PRES", "TRES", "NPR", "IBEGIN"}, d_));
+    const Card& reservoir =
+        add(read_card(*line, CardKind::kReservoir, feed_, {"PRES", "TRES", "NPR", "IBEGIN"}, d_));
     std::int32_t npr = 0;
     if (!count(reservoir, "NPR", &npr)) return false;
     for (std::int32_t j = 1; j <= npr; ++j) {
@@ -154,8 +155,8 @@ bool Parser::feed_block() {
   feed.NOUT = value("NOUT");
   feed.ICORR = value("ICORR");
   feed.ISHORT = value("ISHORT");
-  const bool known = count(header, "MIX", &feed.MIX) && count(header, "MHYP", &feed.MHYP) &&
-                     count(header, "IPR", &feed.IPR);
+  const bool known =
+      count(header, "MIX", &feed.MIX) && count(header, "MHYP", &feed.MHYP) && count(header, "IPR", &feed.IPR);
   const Field* nfeed = header.field("NFEED");
   if (feed_ == 1) {
     if (!count(header, "NFEED", &nfeed_)) return false;
@@ -168,9 +169,9 @@ bool Parser::feed_block() {
     }
   } else if (nfeed->ok() && nfeed->integer != nfeed_) {
     d_.error(header.line, nfeed->column,
-             "NFEED mismatch: NFEED=" + std::to_string(nfeed->integer) + " here, but NFEED=" +
-                 std::to_string(nfeed_) + " on the first feed header card (line " + std::to_string(nfeed_line_) +
-                 ')');
+             "NFEED mismatch: NFEED=" + std::to_string(nfeed->integer) +
+                 " here, but NFEED=" + std::to_string(nfeed_) + " on the first feed header card (line " +
+                 std::to_string(nfeed_line_) + ')');
   }
   feed.NFEED = nfeed->ok() ? nfeed->integer : nfeed_;
   deck_.feeds.push_back(feed);

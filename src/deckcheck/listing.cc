@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "deckcheck/code_names.h"
 #include "textio/render.h"
 
 namespace pvt::deckcheck {
@@ -24,17 +25,22 @@ std::string in_quotes(std::string_view s) { return '\'' + std::string(s) + '\'';
 
 std::string shown(const Field& f) {
   switch (f.state) {
-    case FieldState::kAsterisks:
-      return trimmed(f.text);
+    case FieldState::kAsterisks: return trimmed(f.text);
     case FieldState::kUnreadable:
-    case FieldState::kMissing:
-      return "?";
-    case FieldState::kOk:
-      break;
+    case FieldState::kMissing: return "?";
+    case FieldState::kOk: break;
   }
   if (f.is_int()) return std::to_string(f.integer);
   if (f.is_real()) return shown_real(f);
   return in_quotes(trimmed_right(f.padded()));
+}
+
+// A coded value with the name its screen gives it: 3 (DEWPOINT PRESSURE).
+std::string shown(CardKind kind, const Field& f) {
+  const std::string_view name = field_code_name(kind, f);
+  std::string s = shown(f);
+  if (!name.empty()) s.append(" (").append(name).append(")");
+  return s;
 }
 
 // NAME=value for single values; NAME(a-b)=v ... for the values of a list
@@ -58,19 +64,19 @@ std::string values(const Card& card) {
     s.append(first.name).append("(").append(std::to_string(first.index));
     if (card.fields.size() > 1) s.append("-").append(std::to_string(card.fields.back().index));
     s += ")=";
-    for (std::size_t i = 0; i < card.fields.size(); ++i) s.append(i > 0 ? " " : "").append(shown(card.fields[i]));
+    for (std::size_t i = 0; i < card.fields.size(); ++i)
+      s.append(i > 0 ? " " : "").append(shown(card.kind, card.fields[i]));
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i)
-      s.append(i > 0 ? " " : "").append(card.fields[i].name).append("=").append(shown(card.fields[i]));
+      s.append(i > 0 ? " " : "").append(card.fields[i].name).append("=").append(shown(card.kind, card.fields[i]));
   }
-  for (const Field& f : card.characteristics) s += ' ' + std::string(f.name) + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
+  for (const Field& f : card.characteristics)
+    s += ' ' + std::string(f.name) + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
   return s;
 }
 
 void print_diagnostic(std::ostream& out, const Diagnostic& d, bool with_line) {
-  out << "     " << severity_name(d.severity) << ": ";
-  if (with_line) out << "line " << d.line << ", ";
-  out << "column " << d.column << ": " << d.message << '\n';
+  out << "     " << listing_diagnostic(d, with_line) << '\n';
 }
 
 std::string plural(int n, const char* word) {
@@ -93,6 +99,23 @@ std::string shown_real(const Field& f) {
   if (s.size() == point + 1) s += '0';
   const std::size_t digits = s[0] == '-' ? 1 : 0;
   if (s[digits] == '.') s.insert(s.begin() + static_cast<std::ptrdiff_t>(digits), '0');
+  return s;
+}
+
+std::string listing_diagnostic(const Diagnostic& d, bool with_line) {
+  std::string s(severity_name(d.severity));
+  s += ": ";
+  if (with_line) s += "line " + std::to_string(d.line) + ", ";
+  return s + "column " + std::to_string(d.column) + ": " + d.message;
+}
+
+std::string listing_values(const Card& card) { return values(card); }
+
+std::string listing_summary(std::string_view file, int cards, int feeds, int errors, int warnings, int notes) {
+  std::string s(file);
+  s += ": " + plural(cards, "card") + " in " + plural(feeds, "feed block") + ": " + plural(errors, "error") +
+       ", " + plural(warnings, "warning");
+  if (notes > 0) s += ", " + plural(notes, "note");
   return s;
 }
 
@@ -119,10 +142,9 @@ void print_listing(std::ostream& out, std::string_view file, const Analysis& a) 
   for (const Diagnostic& d : found) notes += d.severity == Severity::kNote;
   int cards = 0;
   for (const Card& c : a.deck.cards) cards += c.kind != CardKind::kExtra && c.kind != CardKind::kUnread;
-  out << file << ": " << plural(cards, "card") << " in " << plural(static_cast<int>(a.deck.feeds.size()), "feed block")
-      << ": " << plural(a.diagnostics.errors(), "error") << ", " << plural(a.diagnostics.warnings(), "warning");
-  if (notes > 0) out << ", " << plural(notes, "note");
-  out << '\n';
+  out << listing_summary(file, cards, static_cast<int>(a.deck.feeds.size()), a.diagnostics.errors(),
+                         a.diagnostics.warnings(), notes)
+      << '\n';
 }
 
 }  // namespace pvt::deckcheck

@@ -25,6 +25,17 @@ void print_listing(std::ostream& out, std::string_view file, const Analysis& a);
 // One card's row without its line end.
 std::string listing_row(const Card& card);
 
+// The named values of a row: what follows the line number and the kind.
+std::string listing_values(const Card& card);
+
+// The last row: "DECK.DAT: 10 cards in 1 feed block: no errors, 1 warning".
+std::string listing_summary(std::string_view file, int cards, int feeds, int errors, int warnings, int notes);
+
+// A finding as the listing shows it under its row, without the indent and
+// the line end: "warning: column 9: NOUT=2 is not ...", with "line N, "
+// before the column when it is not on the row's line.
+std::string listing_diagnostic(const Diagnostic& d, bool with_line);
+
 // The digits of a real field as the listing shows them.
 std::string shown_real(const Field& f);
 

@@ -2,9 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "deck/session.h"
-#include "driver/menu.h"
-#include "textio/fatal.h"
+#include "driver/run_session.h"
 #include "textio/platform.h"
 
 int main(int argc, char** argv) {
@@ -13,28 +11,5 @@ int main(int argc, char** argv) {
   const bool keyboard_is_terminal = platform::is_terminal(platform::Stream::kIn);
   Console console(keyboard_is_terminal && platform::is_terminal(platform::Stream::kOut));
   Keyboard keyboard(keyboard_is_terminal, &console);
-  Replies replies(console, keyboard);
-  InputFile file(replies, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  Session session(replies, file);
-  // A stop signal caught on the way ends the process by that signal, but
-  // only once the input file has been closed with every card.
-  try {
-    run_program(session);
-    console.program_end();
-    platform::end_if_stopped();
-    return 0;
-  } catch (const Fatal& e) {
-    console.flush();
-    console.err().write(e.report());
-    console.err().flush();
-    // Every card written so far reaches the file; a second failure is not reported.
-    file.close_quietly();
-    console.program_end();
-    platform::end_if_stopped();
-    return 1;
-  } catch (const InputStopped&) {
-    file.close_quietly();
-    platform::end_if_stopped();
-    return 1;
-  }
+  return run_session(console, keyboard, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 }

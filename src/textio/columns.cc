@@ -27,7 +27,6 @@ class ColumnWalk {
   void reuse() { end_record(); }
 
  private:
-
   void emit(SpanKind kind, const Item* item, int width) {
     RecordColumns& r = records_.back();
     if (held_ > 0) {

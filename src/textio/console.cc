@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace pvt {
 
 void OutStream::write_through(std::string_view bytes) {
@@ -55,12 +54,9 @@ void ScreenSink::end_record() {
 // The line advance that a record's carriage-control character selects.
 std::string_view ScreenSink::advance(char control) const {
   switch (control) {
-    case '0':
-      return open_line_ ? "\r\n\r\n" : "\r\n";
-    case '1':
-      return "\r\n\f\b \r";
-    case '+':
-      return "\r";
+    case '0': return open_line_ ? "\r\n\r\n" : "\r\n";
+    case '1': return "\r\n\f\b \r";
+    case '+': return "\r";
     default:  // blank and every other character
       return open_line_ ? "\r\n" : "";
   }

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "textio/platform.h"
-#include "textio/sink.h"
 #include "textio/list_table.h"
+#include "textio/platform.h"
 #include "textio/screen_form.h"
+#include "textio/sink.h"
 
 namespace pvt {
 
@@ -84,7 +84,7 @@ class ScreenSink : public Sink {
   bool& open_line_;
   char buf_[kAdvanceRoom + kRecordSize];  // the record starts at kAdvanceRoom
   std::size_t len_ = 0;
-  bool split_ = false;  // the first 132 characters are out; the rest follows plain
+  bool split_ = false;           // the first 132 characters are out; the rest follows plain
   ListTable<ScreenForm> forms_;  // by count of values and open-line state
 };
 

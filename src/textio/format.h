@@ -17,9 +17,9 @@ enum class ItemKind : unsigned char { kSlash, kLiteral, kBlanks, kText, kInt, kR
 
 struct Item {
   ItemKind kind = ItemKind::kSlash;
-  int repeat = 1;      // value descriptors: rAw, rIw, rFw.d
-  int width = 0;       // nX: n; value descriptors: w
-  int decimals = 0;    // Fw.d: d
+  int repeat = 1;            // value descriptors: rAw, rIw, rFw.d
+  int width = 0;             // nX: n; value descriptors: w
+  int decimals = 0;          // Fw.d: d
   std::string_view literal;  // 'text' without its apostrophes
 
   constexpr bool takes_value() const {

@@ -89,6 +89,7 @@ void InputFile::open(const std::string& name) {
   written_ = false;
   failed_ = false;
   fill_ = 0;
+  card_end_ = 0;
   device_open_line_ = false;
   Console& console = replies_.console();
   switch (device_) {
@@ -127,7 +128,7 @@ void InputFile::write_block(std::string_view bytes, Statement statement) {
   }
 }
 
-void InputFile::append(std::string_view bytes) {
+void InputFile::append_blocks(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t n = std::min(bytes.size(), kBufferSize - fill_);
     std::memcpy(buffer_ + fill_, bytes.data(), n);
@@ -135,6 +136,7 @@ void InputFile::append(std::string_view bytes) {
     bytes.remove_prefix(n);
     if (fill_ == kBufferSize) {
       fill_ = 0;
+      card_end_ = 0;  // what the buffer gets next belongs to a card not yet ended
       write_block(std::string_view(buffer_, kBufferSize), Statement::kWrite);
     }
   }
@@ -156,20 +158,7 @@ void InputFile::end_record() {
   }
   if (!written_) first_write();
   append("\r\n");
-}
-
-void InputFile::record(std::string_view chars) {
-  // The usual card: the device is a file already cut, and the card and its
-  // line end fit in the buffer without filling it.
-  if (!device_sink_ && written_ && chars.size() + 2 < kBufferSize - fill_) {
-    std::memcpy(buffer_ + fill_, chars.data(), chars.size());
-    fill_ += chars.size();
-    buffer_[fill_++] = '\r';
-    buffer_[fill_++] = '\n';
-    return;
-  }
-  put(chars);
-  end_record();
+  card_end_ = fill_;
 }
 
 void InputFile::close() {
@@ -183,6 +172,7 @@ void InputFile::close() {
   }
   const std::size_t waiting = fill_;
   fill_ = 0;
+  card_end_ = 0;
   try {
     if (waiting > 0) write_block(std::string_view(buffer_, waiting), Statement::kClose);
   } catch (...) {
@@ -193,6 +183,7 @@ void InputFile::close() {
 }
 
 void InputFile::close_quietly() noexcept {
+  fill_ = card_end_;  // a card cut off by a programming error stays out
   try {
     close();
   } catch (...) {

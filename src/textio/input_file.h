@@ -6,6 +6,7 @@
 #define PVTDECK_TEXTIO_INPUT_FILE_H_
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,8 +35,9 @@ class InputFile : public Sink {
   // Writes the buffered cards and frees the connection. Does nothing when
   // nothing is connected. Throws Fatal (CLOSE) when the last block fails.
   void close();
-  // The close of an error end: every card that can still reach the file
-  // does, and a second failure is not reported.
+  // The close of an error end: every whole card that can still reach the
+  // file does (a card cut off by a programming error does not), and a second
+  // failure is not reported.
   void close_quietly() noexcept;
 
   bool connected() const { return connected_; }
@@ -44,7 +46,6 @@ class InputFile : public Sink {
   // Sink: cards of the record writes.
   void put(std::string_view chars) override;
   void end_record() override;
-  void record(std::string_view chars) override;
 
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kMaxName = 79;
@@ -53,7 +54,15 @@ class InputFile : public Sink {
   std::string blank_name();
   void open(const std::string& name);
   void first_write();
-  void append(std::string_view bytes);
+  void append(std::string_view bytes) {
+    if (bytes.size() < kBufferSize - fill_) {  // the usual card: the buffer takes it and is not full
+      std::memcpy(buffer_ + fill_, bytes.data(), bytes.size());
+      fill_ += bytes.size();
+      return;
+    }
+    append_blocks(bytes);
+  }
+  void append_blocks(std::string_view bytes);
   void write_block(std::string_view bytes, Statement statement);
 
   Replies& replies_;
@@ -68,6 +77,7 @@ class InputFile : public Sink {
   bool failed_ = false;   // a block failed: nothing more goes to the file
   char buffer_[kBufferSize];
   std::size_t fill_ = 0;
+  std::size_t card_end_ = 0;  // end of the last whole card in the buffer
 
   // Console devices take the cards by the screen rules, with their own
   // open-line flag.

@@ -35,15 +35,9 @@ Layout::Layout(const Format& format, std::size_t values) {
 void render_field(const FieldValue& v, const Item& item, char* out) {
   if (v.kind != item.kind) throw std::logic_error("value of the wrong kind for its field");
   switch (item.kind) {
-    case ItemKind::kInt:
-      render_int(v.integer, item.width, out);
-      break;
-    case ItemKind::kReal:
-      render_real(v.real, item.width, item.decimals, out);
-      break;
-    default:
-      render_text(v.text, item.width, out);
-      break;
+    case ItemKind::kInt: render_int(v.integer, item.width, out); break;
+    case ItemKind::kReal: render_real(v.real, item.width, item.decimals, out); break;
+    default: render_text(v.text, item.width, out); break;
   }
 }
 

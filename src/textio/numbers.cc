@@ -32,9 +32,7 @@ class Big {
 
   bool is_zero() const { return n_ == 0; }
 
-  int bit_length() const {
-    return n_ == 0 ? 0 : 32 * (n_ - 1) + (32 - std::countl_zero(limb_[n_ - 1]));
-  }
+  int bit_length() const { return n_ == 0 ? 0 : 32 * (n_ - 1) + (32 - std::countl_zero(limb_[n_ - 1])); }
 
   void mul_add(std::uint32_t f, std::uint32_t a) {
     std::uint64_t carry = a;
@@ -48,8 +46,7 @@ class Big {
 
   void mul_pow10(int p) {
     for (; p >= 9; p -= 9) mul_add(1000000000u, 0);
-    static constexpr std::uint32_t kSmall[9] = {1,      10,      100,      1000,     10000,
-                                                100000, 1000000, 10000000, 100000000};
+    static constexpr std::uint32_t kSmall[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     if (p > 0) mul_add(kSmall[p], 0);
   }
 
@@ -285,7 +282,7 @@ ErrorCode parse_real(std::string_view s, int decimals, float* out) {
   // Mantissa: significant digits into `digits`, the rest only counted.
   Big digits;
   int kept = 0;
-  std::uint32_t small = 0;  // the same digits while there are few of them
+  std::uint32_t small = 0;   // the same digits while there are few of them
   std::int64_t dropped = 0;  // digits past kMaxDigits
   bool sticky = false;       // one of them was nonzero
   std::int64_t fraction = 0;

@@ -149,13 +149,10 @@ ErrorCode open_reason(int err) {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
-    case ENAMETOOLONG:
-      return ErrorCode::kFileNotFound;
-    case EEXIST:
-      return ErrorCode::kFileExists;
+    case ENAMETOOLONG: return ErrorCode::kFileNotFound;
+    case EEXIST: return ErrorCode::kFileExists;
     case EMFILE:
-    case ENFILE:
-      return ErrorCode::kTooManyFiles;
+    case ENFILE: return ErrorCode::kTooManyFiles;
     default:  // access denied, and every reason the table does not name
       return ErrorCode::kAccessDenied;
   }
@@ -165,10 +162,8 @@ ErrorCode write_reason(int err) {
   switch (err) {
     case ENOSPC:
     case EFBIG:
-    case EDQUOT:
-      return ErrorCode::kNoSpace;
-    default:
-      return ErrorCode::kReadOnly;
+    case EDQUOT: return ErrorCode::kNoSpace;
+    default: return ErrorCode::kReadOnly;
   }
 }
 

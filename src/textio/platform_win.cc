@@ -16,12 +16,9 @@ namespace {
 
 HANDLE std_handle(Stream s) {
   switch (s) {
-    case Stream::kIn:
-      return GetStdHandle(STD_INPUT_HANDLE);
-    case Stream::kOut:
-      return GetStdHandle(STD_OUTPUT_HANDLE);
-    case Stream::kErr:
-      break;
+    case Stream::kIn: return GetStdHandle(STD_INPUT_HANDLE);
+    case Stream::kOut: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case Stream::kErr: break;
   }
   return GetStdHandle(STD_ERROR_HANDLE);
 }
@@ -73,10 +70,8 @@ long read_in(char* buf, std::size_t n) {
   if (ReadFile(h, buf, want, &got, nullptr)) return static_cast<long>(got);
   switch (GetLastError()) {
     case ERROR_BROKEN_PIPE:  // the writer of a pipe has finished
-    case ERROR_HANDLE_EOF:
-      return 0;
-    default:
-      return -1;
+    case ERROR_HANDLE_EOF: return 0;
+    default: return -1;
   }
 }
 
@@ -91,14 +86,10 @@ Device device_for_word(std::string_view word) {
 
 const char* device_path(Device d) {
   switch (d) {
-    case Device::kNull:
-      return "NUL";
-    case Device::kPrinter:
-      return "PRN";
-    case Device::kAux:
-      return "COM1";
-    default:
-      return nullptr;
+    case Device::kNull: return "NUL";
+    case Device::kPrinter: return "PRN";
+    case Device::kAux: return "COM1";
+    default: return nullptr;
   }
 }
 
@@ -112,13 +103,10 @@ ErrorCode open_reason(DWORD err) {
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
     case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_BAD_NETPATH:
-      return ErrorCode::kFileNotFound;
+    case ERROR_BAD_NETPATH: return ErrorCode::kFileNotFound;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return ErrorCode::kFileExists;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return ErrorCode::kTooManyFiles;
+    case ERROR_ALREADY_EXISTS: return ErrorCode::kFileExists;
+    case ERROR_TOO_MANY_OPEN_FILES: return ErrorCode::kTooManyFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:  // another program holds the file
     case ERROR_LOCK_VIOLATION:
@@ -130,10 +118,8 @@ ErrorCode open_reason(DWORD err) {
 ErrorCode write_reason(DWORD err) {
   switch (err) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ErrorCode::kNoSpace;
-    default:
-      return ErrorCode::kReadOnly;
+    case ERROR_HANDLE_DISK_FULL: return ErrorCode::kNoSpace;
+    default: return ErrorCode::kReadOnly;
   }
 }
 

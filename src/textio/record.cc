@@ -97,15 +97,9 @@ void RecordWrite::value(std::string_view text) {
 
 void RecordWrite::value(const FieldValue& v) {
   switch (v.kind) {
-    case ItemKind::kInt:
-      value(v.integer);
-      break;
-    case ItemKind::kReal:
-      value(v.real);
-      break;
-    default:
-      value(v.text);
-      break;
+    case ItemKind::kInt: value(v.integer); break;
+    case ItemKind::kReal: value(v.real); break;
+    default: value(v.text); break;
   }
 }
 
@@ -115,4 +109,3 @@ void RecordWrite::finish() {
 }
 
 }  // namespace pvt
-

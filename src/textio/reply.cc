@@ -153,5 +153,4 @@ void FixedRead::value(char* text, std::size_t length) {
   std::memset(text + n, ' ', length - n);
 }
 
-
 }  // namespace pvt

@@ -29,7 +29,9 @@ std::string screen_bytes(const Layout& layout, bool open_line, char filler) {
   ScreenSink sink(capture, open_line);
   for (const Layout::Record& r : layout.records()) {
     std::string chars = r.chars;
-    for (const Layout::Field& f : r.fields) chars.replace(f.column, static_cast<std::size_t>(f.item->width), static_cast<std::size_t>(f.item->width), filler);
+    for (const Layout::Field& f : r.fields)
+      chars.replace(f.column, static_cast<std::size_t>(f.item->width), static_cast<std::size_t>(f.item->width),
+                    filler);
     sink.record(chars);
   }
   capture.flush();
@@ -76,7 +78,8 @@ bool ScreenSink::write_form(const ScreenForm& form, const FieldValue* values, st
   } else {
     char buf[kRoom];
     std::memcpy(buf, form.bytes.data(), form.bytes.size());
-    for (std::size_t i = 0; i < count; ++i) render_field(values[i], *form.holes[i].item, buf + form.holes[i].offset);
+    for (std::size_t i = 0; i < count; ++i)
+      render_field(values[i], *form.holes[i].item, buf + form.holes[i].offset);
     out_.write(std::string_view(buf, form.bytes.size()));
   }
   open_line_ = true;  // every record write ends a record

@@ -53,17 +53,10 @@ class FormatWalk {
     for (; pos_ < format_.size(); ++pos_) {
       const Item& item = format_[pos_];
       switch (item.kind) {
-        case ItemKind::kSlash:
-          v.slash();
-          break;
-        case ItemKind::kLiteral:
-          v.literal(item);
-          break;
-        case ItemKind::kBlanks:
-          v.blanks(item.width);
-          break;
-        default:
-          return;
+        case ItemKind::kSlash: v.slash(); break;
+        case ItemKind::kLiteral: v.literal(item); break;
+        case ItemKind::kBlanks: v.blanks(item.width); break;
+        default: return;
       }
     }
   }

@@ -100,19 +100,19 @@ TEST_F(CardWriterTest, FractionCardKeepsNameAndAkColumns) {
   cards.fraction("C10     ", 10000.0f);  // too wide for F6.1
   cards.fraction("C20     ", 9999.9f);   // just fits
   EXPECT_EQ(sink.records, (Cards{
-                            "C7  " + blanks(70) + "    .0",
-                            "C7PL" + blanks(70) + "   2.0",
-                            "C10 " + blanks(70) + "******",
-                            "C20 " + blanks(70) + "9999.9",
-                        }));
+                              "C7  " + blanks(70) + "    .0",
+                              "C7PL" + blanks(70) + "   2.0",
+                              "C10 " + blanks(70) + "******",
+                              "C20 " + blanks(70) + "9999.9",
+                          }));
   for (const std::string& card : sink.records) EXPECT_EQ(card.size(), 80u);
 }
 
 TEST_F(CardWriterTest, FkCardsSplitAtSixteenAndOverflow) {
   std::vector<float> fk(17, 0.05f);
-  fk[0] = 1.0f;       // 1.0000 needs six columns
-  fk[1] = 0.99996f;   // the carry makes 1.0000 too
-  fk[2] = -0.05f;     // the sign makes six
+  fk[0] = 1.0f;      // 1.0000 needs six columns
+  fk[1] = 0.99996f;  // the carry makes 1.0000 too
+  fk[2] = -0.05f;    // the sign makes six
   fk[3] = 0.1f;
   fk[4] = 0.03125f;
   fk[15] = 0.0f;
@@ -163,11 +163,12 @@ TEST_F(CardWriterTest, PressureTemperatureCardsKeepTheirColumns) {
   cards.depletion_level(2000.0f, 200.0f, -10000);
   cards.depletion_level(123.456789f, 1234.5678f, 99999);
   EXPECT_EQ(sink.records, (Cards{
-                            "********************" "*****",
-                            " -12.500009999.99900-9999",
-                            "2000.00000 200.00000*****",
-                            " 123.456801234.5680099999",
-                        }));
+                              "********************"
+                              "*****",
+                              " -12.500009999.99900-9999",
+                              "2000.00000 200.00000*****",
+                              " 123.456801234.5680099999",
+                          }));
 }
 
 TEST_F(CardWriterTest, ReservoirCardIsThirtyFourColumnsEvenWithBlankIbegin) {
@@ -175,10 +176,10 @@ TEST_F(CardWriterTest, ReservoirCardIsThirtyFourColumnsEvenWithBlankIbegin) {
   cards.reservoir(2500.0f, 200.0f, 0, "        ");
   cards.reservoir(2500.0f, 200.0f, 1, "DEWPOINT");
   EXPECT_EQ(sink.records, (Cards{
-                            "2500.00000 200.00000    3     DEWP",
-                            "2500.00000 200.00000    0" + blanks(9),
-                            "2500.00000 200.00000    1     DEWP",
-                        }));
+                              "2500.00000 200.00000    3     DEWP",
+                              "2500.00000 200.00000    0" + blanks(9),
+                              "2500.00000 200.00000    1     DEWP",
+                          }));
   for (const std::string& card : sink.records) EXPECT_EQ(card.size(), 34u);
 }
 
@@ -189,12 +190,12 @@ TEST_F(CardWriterTest, FlashCardsPutThePhaseOrTheOneInColumnTwentyFive) {
   cards.flash(500.0f, 60.0f, "X");
   cards.initial_flash(2500.0f, 200.0f);
   EXPECT_EQ(sink.records, (Cards{
-                            "********** 200.00000    L",
-                            " 500.00000  60.00000    L",
-                            " 500.00000  60.00000     ",
-                            " 500.00000  60.00000    X",
-                            "2500.00000 200.00000    1",
-                        }));
+                              "********** 200.00000    L",
+                              " 500.00000  60.00000    L",
+                              " 500.00000  60.00000     ",
+                              " 500.00000  60.00000    X",
+                              "2500.00000 200.00000    1",
+                          }));
   for (const std::string& card : sink.records) EXPECT_EQ(card.size(), 25u);
 }
 

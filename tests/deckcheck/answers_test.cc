@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ std::string joined(std::initializer_list<const char*> replies) {
 // The replies in the order the dialogue asks them (not the order of the
 // values on the cards): the waits, the menu, the name, NFEED, the feed.
 TEST(Answers, FollowTheDialogueQuestionByQuestion) {
+  // clang-format off
   EXPECT_EQ(answers_for(deck(equilibrium())).text,
             joined({"", "", "1", "DECK.DAT", "1",
                     "3", "1", "0", "0", "0",  // MIX MHYP NOUT ICORR IPR
@@ -52,6 +54,7 @@ TEST(Answers, FollowTheDialogueQuestionByQuestion) {
   EXPECT_EQ(answers_for(deck(flash())).text,
             joined({"", "", "1", "DECK.DAT", "1", "1", "0", "0", "3", "14", "FLASH", "0", "2", "3000.0", "200.0",
                     "1000.0", "100.0", "L", "4"}));
+  // clang-format on
   EXPECT_EQ(answers_for(std::string()).text, joined({"", "", "1", "DECK.DAT", "0", "4"}));
 }
 
@@ -145,6 +148,87 @@ TEST(Answers, CardsPvtdeckWritesOtherwiseAreListed) {
   EXPECT_NE(loose.differences[0].message.find("'1000.00000 150.00000    1'"), std::string::npos);
 
   EXPECT_TRUE(answers_for(deck(equilibrium())).differences.empty());
+}
+
+std::size_t line_count(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Beside each reply, the question it answers; the answers themselves as
+// without it.
+TEST(Answers, ExplainedBesideEachReply) {
+  const Answers a = answers_for(deck(depletion()));
+  EXPECT_EQ(explained(a),
+            "   1              Enter: the first start-up screen (PRESS RETURN)\n"
+            "   2              Enter: the second start-up screen (PRESS ENTER)\n"
+            "   3  1           main menu: create a file\n"
+            "   4  DECK.DAT    file name\n"
+            "   5  1           NFEED\n"
+            "   6  2           MIX, feed 1\n"
+            "   7  0           MHYP, feed 1\n"
+            "   8  0           NOUT, feed 1\n"
+            "   9  1           IPR, feed 1: GAS RESERVOIR DEPLETION CALCULATION\n"
+            "  10  1           ISHORT, feed 1\n"
+            "  11  1           NUMB(1), feed 1: METHANE\n"
+            "  12  2           NUMB(2), feed 1: ETHANE\n"
+            "  13  GAS DEPLETION  REFER, feed 1\n"
+            "  14  1           NSTREAM, feed 1\n"
+            "  15  GAS         HADING, feed 1, stream 1\n"
+            "  16  1.0         RATE, feed 1, stream 1\n"
+            "  17  80.0        FEED(1), feed 1, stream 1\n"
+            "  18  20.0        FEED(2), feed 1, stream 1\n"
+            "  19  2           NPR, feed 1\n"
+            "  20  2500.0      PRES, feed 1\n"
+            "  21  200.0       TRES, feed 1\n"
+            "  22  DEWP        IBEGIN, feed 1: DEWPOINT PRESSURE\n"
+            "  23  1           NCALC, feed 1\n"
+            "  24  2000.0      PRUN, feed 1, level 1\n"
+            "  25  200.0       TFAR, feed 1, level 1\n"
+            "  26  14.7        PSIG, feed 1, flash of level 1\n"
+            "  27  60.0        TFAR, feed 1, flash of level 1\n"
+            "  28  L           IPHASE, feed 1, flash of level 1: TAKE THE LIQUID FROM THE PREVIOUS STAGE\n"
+            "  29  1500.0      PRUN, feed 1, level 2\n"
+            "  30  200.0       TFAR, feed 1, level 2\n"
+            "  31  14.7        PSIG, feed 1, flash of level 2\n"
+            "  32  60.0        TFAR, feed 1, flash of level 2\n"
+            "  33  V           IPHASE, feed 1, flash of level 2: TAKE THE VAPOR STREAM FROM THE PREVIOUS STAGE\n"
+            "  34  4           main menu: exit, which closes the deck\n");
+  EXPECT_EQ(a.text, answers_for(deck(depletion())).text);
+
+  const std::vector<std::string> e = lines_of(explained(answers_for(deck(equilibrium()))));
+  ASSERT_EQ(e.size(), 27u);
+  EXPECT_EQ(e[12], "  13  C7          TITLE, feed 1, fraction 1");
+  EXPECT_EQ(e[13], "  14  1           AK option, feed 1: the same AK for all fractions");
+  EXPECT_EQ(e[14], "  15  2.0         AK of every fraction, feed 1");
+  EXPECT_EQ(e[23], "  24  1           IPROCS, feed 1, condition 1: FLASH CALCULATION");
+  EXPECT_EQ(e[24], "  25  1000.0      PSI, feed 1, condition 1");
+
+  const std::vector<std::string> f = lines_of(explained(answers_for(deck(flash()))));
+  ASSERT_EQ(f.size(), 19u);
+  EXPECT_EQ(f[13], "  14  3000.0      PRUN, feed 1, initial flash");
+  EXPECT_EQ(f[15], "  16  1000.0      PSIG, feed 1, stage 2");
+}
+
+TEST(Answers, EveryLineHasItsQuestion) {
+  Cards per_fraction = with(with(equilibrium(), 0, "   3   2   0   1   0   0   2"), 1, "   1");
+  per_fraction = plus(per_fraction, 3, pad("C8", 77) + " .0");
+  Cards empty = with(with(equilibrium(), 0, "   1   1   0   1   0   0   2"), 1, "");
+  empty = with(empty, 7, "  60.00000");
+  for (const std::string& d :
+       {deck(per_fraction), deck(empty), deck(with(flash(), 0, "   1   0   0   1   2   3   2")),
+        deck(plus(with(equilibrium(), 2, pad("C7", 77) + "1.0"), 3, ".0500.0000.1000")), std::string()}) {
+    const Answers a = answers_for(d);
+    ASSERT_FALSE(a.text.empty());
+    EXPECT_EQ(a.questions.size(), line_count(a.text));
+    for (const std::string& q : a.questions) EXPECT_FALSE(q.empty());
+  }
+  const std::vector<std::string> e = lines_of(explained(answers_for(deck(per_fraction))));
+  EXPECT_EQ(e[13], "  14  2           AK option, feed 1: one AK per fraction");
+  EXPECT_EQ(e[15], "  16  0.0         AK, feed 1, fraction 2 (C8)");
+  EXPECT_EQ(lines_of(explained(answers_for(deck(empty))))[10],
+            "  11              NUMB, feed 1: none, the line is read and passed over");
+  EXPECT_EQ(lines_of(explained(answers_for(deck(with(flash(), 0, "   1   0   0   1   2   3   2")))))[8],
+            "   9  2           ICORR, which the deck's first feeds carry, pass into NUL");
 }
 
 }  // namespace

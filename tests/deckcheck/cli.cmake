@@ -48,8 +48,8 @@ expect_match("--help" "${out}" "^Usage: deckcheck \\[FILE\\]\n.*--answers.*--nam
 
 configure_file("${DECK}" "${WORK}/EXAMPLE.DAT" COPYONLY)
 set(rows [=[
-   1 feed header   MIX=3 MHYP=1 NOUT=0 NFEED=1 ICORR=0 IPR=0 ISHORT=2
-   2 components    NUMB(1-2)=1 2
+   1 feed header   MIX=3 MHYP=1 NOUT=0 NFEED=1 ICORR=0 (QX-1 CORRELATION) IPR=0 (INDEPENDENT EQUILIBRIUM CALCULATION) ISHORT=2
+   2 components    NUMB(1-2)=1 (METHANE) 2 (ETHANE)
    3 fraction      TITLE='C7' AK=2.0
    4 title         REFER='EXAMPLE GAS CONDENSATE'
    5 stream count  NSTREAM=1
@@ -57,7 +57,7 @@ set(rows [=[
    7 stream rate   RATE=1.0
    8 composition   FEED(1-3)=60.0 30.0 10.0
    9 conditions    NPT=1
-  10 condition     PSI=1000.0 TFAR=150.0 IPROCS=1
+  10 condition     PSI=1000.0 TFAR=150.0 IPROCS=1 (FLASH CALCULATION)
 ]=])
 run(ARGS EXAMPLE.DAT)
 expect("listing status" "${status}" 0)
@@ -112,6 +112,59 @@ run(ARGS --answers --name NEW.DAT EXAMPLE.DAT)
 expect_match("answers --name" "${out}" "^\n\n1\nNEW.DAT\n")
 run(ARGS --answers INPUT "${WORK}/EXAMPLE.DAT")
 expect_match("answers name for standard input" "${out}" "^\n\n1\nDECK.DAT\n")
+
+# --json: one document with the listing's status, parsed here.
+function(json_member out json)
+  string(JSON value ERROR_VARIABLE bad GET "${json}" ${ARGN})
+  if(bad)
+    set(value "(${bad})")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+run(ARGS --json EXAMPLE.DAT)
+expect("--json status" "${status}" 0)
+json_member(got "${out}" status)
+expect("--json status member" "${got}" "clean")
+string(JSON n ERROR_VARIABLE bad LENGTH "${out}" cards)
+expect("--json cards" "${n}" 10)
+json_member(got "${out}" cards 9 values PSI)
+expect("--json PSI of line 10" "${got}" 1000)
+json_member(got "${out}" cards 2 values TITLE)
+expect("--json TITLE of line 3" "${got}" C7)
+run(ARGS --json NOUT.DAT)
+expect("--json warning status" "${status}" 1)
+json_member(got "${out}" diagnostics 0 column)
+expect("--json warning column" "${got}" 9)
+run(ARGS --json SHORT.DAT)
+expect("--json error status" "${status}" 2)
+json_member(got "${out}" status)
+expect("--json errors" "${got}" "errors")
+expect("--json error on standard error" "${err}"
+  "SHORT.DAT:10:1: error: missing card: the deck ends where the condition card 1 of 1 (feed 1) should be\n")
+run(ARGS --json --answers EXAMPLE.DAT)
+expect("--json with --answers status" "${status}" 2)
+
+# --html: the page in a file, nothing on standard output; never over the deck.
+run(ARGS --html PAGE.HTML NOUT.DAT)
+expect("--html status" "${status}" 1)
+expect("--html standard output" "${out}" "")
+file(READ "${WORK}/PAGE.HTML" page)
+expect_match("--html page" "${page}" "^<!DOCTYPE html>\n.*<section class=\"feed\" id=\"feed-1\" data-feed=\"1\">.*</html>\n$")
+run(ARGS --html - EXAMPLE.DAT)
+expect("--html - status" "${status}" 0)
+expect_match("--html -" "${out}" "^<!DOCTYPE html>\n")
+run(ARGS --html NOUT.DAT NOUT.DAT)
+expect("--html over the deck status" "${status}" 2)
+expect_match("--html over the deck" "${err}" "would write the page over the deck")
+file(READ "${WORK}/NOUT.DAT" kept)
+expect_match("--html over the deck keeps it" "${kept}" "^   3   1   2   1")
+
+# --explain: the question beside each reply.
+run(ARGS --answers --explain EXAMPLE.DAT)
+expect("--explain status" "${status}" 0)
+expect_match("--explain" "${out}" "^   1              Enter: the first start-up screen \\(PRESS RETURN\\)\n.*\n  25  1000.0      PSI, feed 1, condition 1\n")
+run(ARGS --explain EXAMPLE.DAT)
+expect("--explain without --answers status" "${status}" 2)
 
 run(ARGS NOPE.DAT)
 expect("missing file status" "${status}" 2)

@@ -68,6 +68,7 @@ inline Cards depletion() {
 
 // Successive flash of two stages, no stream.
 inline Cards flash() {
+  // clang-format off
   return {"   1   0   0   1   0   3   2",
           "  14",
           pad("FLASH", 64),
@@ -75,6 +76,7 @@ inline Cards flash() {
           "   2",
           "3000.00000 200.00000    1",
           "1000.00000 100.00000    L"};
+  // clang-format on
 }
 
 }  // namespace pvt::deckcheck::fixtures

@@ -37,8 +37,8 @@ struct Case {
 // whose header is `second_header`.
 Cards two_feeds(const char* second_header) {
   Cards cards = with(equilibrium(), 0, "   3   1   0   2   0   0   2");
-  for (std::string c : {std::string(second_header), std::string("   1   2"), pad("NO FRACTION", 64), std::string("   0"),
-                        std::string("   0")})
+  for (std::string c : {std::string(second_header), std::string("   1   2"), pad("NO FRACTION", 64),
+                        std::string("   0"), std::string("   0")})
     cards.push_back(c);
   return cards;
 }
@@ -48,6 +48,7 @@ constexpr Severity W = Severity::kWarning;
 constexpr Severity N = Severity::kNote;
 
 const Case kCases[] = {
+    // clang-format off
     {"clean equilibrium", [] { return deck(equilibrium()); }, {}, "", 0},
     {"clean depletion", [] { return deck(depletion()); }, {}, "", 0},
     {"clean flash", [] { return deck(flash()); }, {}, "", 0},
@@ -136,6 +137,7 @@ const Case kCases[] = {
      {}, "", 0},
     {"AK that only rendered as 1.0", [] { return deck(with(equilibrium(), 2, pad("C7", 77) + "1.0")); }, {{N, 3, 75}},
      "AK reads 1.0, but no FK cards follow", 0},
+    // clang-format on
 };
 
 class Diagnosed : public ::testing::TestWithParam<Case> {};

@@ -23,6 +23,7 @@ struct Pick {
 
 // Real replies whose values fit an F10.5 field (below 9999.9995, above -999.99995).
 const std::vector<std::string> kReals = {
+    // clang-format off
     "",          "-",          ".",          "+",           "0",          "-0.0",     "0.000004",
     "-0.000004", "-.000006",   "0.000005",   "-0.0000004",  "9.999996",   "999.99995", "9999.999",
     "1234.5678", "123.456789", "1,5",        "1.5+2",       "1.5D2",      "1.5e2",    "        2.5",
@@ -56,6 +57,7 @@ class Session {
   template <class T>
   const T& any(const std::vector<T>& v) {
     return v[static_cast<std::size_t>(between(0, static_cast<int>(v.size()) - 1))];
+    // clang-format on
   }
   void line(const std::string& s) {
     out_ += s;
@@ -114,8 +116,7 @@ void Session::integer(int v) {
     case 3:
       s = (s + "    ").substr(0, 4) + " 77";  // the rest of the line is not read
       break;
-    default:
-      break;
+    default: break;
   }
   line(s);
 }
@@ -159,13 +160,17 @@ void Session::section(int ipr) {
 void Session::feed(bool pre) {
   const int mix = pre ? between(1, 3) : usual(0, 6, {-1, 9, 17, 25});
   int mhyp = mix > 0 ? between(0, std::min(mix, 4)) : between(-1, 2);
-  if (pre) mhyp = 1;
-  else if (chance(0.1)) mhyp = mix + 1;
-  else if (chance(0.1)) mhyp = -1;
-  else if (chance(0.1)) mhyp = mix;
+  if (pre)
+    mhyp = 1;
+  else if (chance(0.1))
+    mhyp = mix + 1;
+  else if (chance(0.1))
+    mhyp = -1;
+  else if (chance(0.1))
+    mhyp = mix;
   integer(mix);
   integer(mhyp);
-  integer(usual(0, 1, {2, -1}));  // NOUT
+  integer(usual(0, 1, {2, -1}));                 // NOUT
   if (mhyp != 0) integer(usual(0, 2, {5, -1}));  // ICORR
   const int ipr = pre ? 0 : usual(0, 3, {4, 99, -1});
   integer(ipr);

@@ -24,9 +24,11 @@ TEST(RealReply, TheFieldsDigitsAsTyped) {
     int w, d;
     const char* reply;
   } rows[] = {
+      // clang-format off
       {"1000.00000", 10, 5, "1000.0"}, {"    .03210", 10, 5, "0.0321"}, {"    .00000", 10, 5, "0.0"},
       {" -12.50000", 10, 5, "-12.5"},  {"1234.56800", 10, 5, "1234.568"}, {"   2.0", 6, 1, "2.0"},
       {"    .0", 6, 1, "0.0"},         {".0500", 5, 4, "0.05"},           {".0313", 5, 4, "0.0313"},
+      // clang-format on
   };
   for (const Row& r : rows) {
     EXPECT_EQ(real_reply(r.field, r.w, r.d), std::optional<std::string>(r.reply)) << r.field;
@@ -75,7 +77,7 @@ TEST(RealReply, ReadsBackForFloatsOfEveryCardField) {
 TEST(ReplyValue, ReadsAsTheF10_5Reply) {
   EXPECT_EQ(reply_value("25"), 0.00025f);  // implied decimals
   EXPECT_EQ(reply_value("25."), 25.0f);
-  EXPECT_EQ(reply_value("1,5"), 0.00001f);  // the comma ends the field
+  EXPECT_EQ(reply_value("1,5"), 0.00001f);      // the comma ends the field
   EXPECT_EQ(reply_value("        2.5"), 2.0f);  // the 5 is in column 11
   EXPECT_EQ(reply_value("1E"), std::nullopt);
 }

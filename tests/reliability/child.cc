@@ -94,7 +94,8 @@ std::string describe_status(int status) {
 
 std::string make_temp_dir(const std::string& tag) {
   const char* base = std::getenv("TMPDIR");
-  std::string templ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pvtdeck-" + tag + "-XXXXXX";
+  std::string templ =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pvtdeck-" + tag + "-XXXXXX";
   if (mkdtemp(templ.data()) == nullptr) die("mkdtemp " + templ);
   return templ;
 }
@@ -109,7 +110,7 @@ std::map<std::string, std::string> read_dir(const std::string& dir) {
   if (d == nullptr) die("opendir " + dir);
   while (dirent* e = readdir(d)) {
     const std::string path = dir + "/" + e->d_name;
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files[e->d_name] = read_file(path);
   }
   closedir(d);

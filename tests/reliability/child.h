@@ -29,8 +29,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, ChildS
 // the null device, in the empty folder scratch/run.
 struct RunResult {
   int status = 0;
-  std::string err;                             // standard error
-  std::map<std::string, std::string> files;    // what scratch/run holds after it
+  std::string err;                           // standard error
+  std::map<std::string, std::string> files;  // what scratch/run holds after it
 };
 RunResult run_session(const std::vector<std::string>& argv, const std::string& scratch, const std::string& input);
 

@@ -29,7 +29,8 @@ namespace {
 // Byte offsets just past each line of `answers`; a last line without LF counts.
 std::vector<std::size_t> line_ends(const std::string& answers) {
   std::vector<std::size_t> ends;
-  for (std::size_t p = answers.find('\n'); p != std::string::npos; p = answers.find('\n', p + 1)) ends.push_back(p + 1);
+  for (std::size_t p = answers.find('\n'); p != std::string::npos; p = answers.find('\n', p + 1))
+    ends.push_back(p + 1);
   if (!answers.empty() && answers.back() != '\n') ends.push_back(answers.size());
   return ends;
 }
@@ -51,7 +52,9 @@ std::vector<std::string> read_args(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: cut_input_test PROGRAM (--session NAME | --answers FILE [--args FILE]) [--expect K:RECORDS]...\n");
+    std::fprintf(
+        stderr,
+        "usage: cut_input_test PROGRAM (--session NAME | --answers FILE [--args FILE]) [--expect K:RECORDS]...\n");
     return 2;
   }
   std::vector<std::string> command = {absolute(argv[1])};
@@ -103,8 +106,10 @@ int main(int argc, char** argv) {
   std::map<std::string, std::size_t> previous;  // deck length at k - 1
   for (long k = 0; k < n; ++k) {
     const std::string at = label + ", first " + std::to_string(k) + " lines: ";
-    const RunResult r = run_session(command, scratch, answers.substr(0, k == 0 ? 0 : ends[static_cast<std::size_t>(k - 1)]));
-    if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 1) fail(at + describe_status(r.status) + ", expected exit status 1");
+    const RunResult r =
+        run_session(command, scratch, answers.substr(0, k == 0 ? 0 : ends[static_cast<std::size_t>(k - 1)]));
+    if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 1)
+      fail(at + describe_status(r.status) + ", expected exit status 1");
     if (r.err != kEndOfFileReport) fail(at + "standard error is not the end of file report: " + r.err);
     for (const auto& [name, bytes] : r.files) {
       if (full.files.count(name) == 0) fail(at + "file " + name + " is not left by the complete run");
@@ -121,7 +126,8 @@ int main(int argc, char** argv) {
       if (bytes.size() < previous[name]) fail(at + name + " is shorter than with one line less");
       previous[name] = bytes.size();
       if (modelled && name == script.deck_name() && lines != script.records_after(k))
-        fail(at + name + " has " + std::to_string(lines) + " records, expected " + std::to_string(script.records_after(k)));
+        fail(at + name + " has " + std::to_string(lines) + " records, expected " +
+             std::to_string(script.records_after(k)));
       if (auto e = expected.find(k); e != expected.end() && lines != e->second)
         fail(at + name + " has " + std::to_string(lines) + " records, expected " + std::to_string(e->second));
     }

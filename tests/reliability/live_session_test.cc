@@ -8,8 +8,8 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <termios.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -165,7 +165,7 @@ class Live {
 struct Setup {
   std::string program;
   std::string scratch;
-  std::string dir;       // pvtdeck's folder
+  std::string dir;  // pvtdeck's folder
   Script script{""};
   std::string reference;  // the deck of the whole session, run in one go
   std::vector<std::string> lines;
@@ -232,7 +232,8 @@ int screen_gone(const std::string& program, const std::string& how) {
   close(err);
   live.feed_one_by_one(s.lines, s.lines.size());
   const int status = live.finish();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(how + ": " + describe_status(status) + ", expected exit status 0");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    fail(how + ": " + describe_status(status) + ", expected exit status 0");
   const std::string err_text = read_file(s.scratch + "/stderr");
   if (!err_text.empty()) fail(how + ": standard error holds " + err_text);
   check_deck(s, s.lines.size(), how);
@@ -250,7 +251,8 @@ int streams_closed_at_error_end(const std::string& program) {
   live.feed_one_by_one(s.lines, k);
   live.wait_until_waiting();
   const int status = live.finish();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) fail("closed streams: " + describe_status(status) + ", expected exit status 1");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
+    fail("closed streams: " + describe_status(status) + ", expected exit status 1");
   check_deck(s, k, "closed streams");
   remove_dir(s.dir);
   remove_dir(s.scratch);
@@ -281,7 +283,8 @@ int stop_signal(const std::string& program, int sig, const std::string& name) {
     live.send(join(s.lines, k));
     if (live.wait_until_waiting()) live.signal(sig);
     const int status = live.finish_by_itself();
-    if (!killed_by(status, sig)) fail(what + ": " + describe_status(status) + ", expected killed by signal " + std::to_string(sig));
+    if (!killed_by(status, sig))
+      fail(what + ": " + describe_status(status) + ", expected killed by signal " + std::to_string(sig));
     check_deck(s, k, what);
     const std::string err_text = read_file(s.scratch + "/stderr");
     if (!err_text.empty()) fail(what + ": standard error holds " + err_text);
@@ -296,7 +299,8 @@ int stop_signal(const std::string& program, int sig, const std::string& name) {
 int hangup_ignored(const std::string& program) {
   Setup s = prepare(program, "conditions");
   const std::size_t k = s.lines.size() - 31;
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore = {};
+  struct sigaction old = {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGHUP, &ignore, &old);
   int out = open_or_die("/dev/null", O_WRONLY);
@@ -308,7 +312,8 @@ int hangup_ignored(const std::string& program) {
   live.wait_until_waiting();
   live.send(s.answers_from(k));
   const int status = live.finish();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("ignored hang-up: " + describe_status(status) + ", expected exit status 0");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    fail("ignored hang-up: " + describe_status(status) + ", expected exit status 0");
   check_deck(s, s.lines.size(), "ignored hang-up");
   remove_dir(s.dir);
   remove_dir(s.scratch);
@@ -338,7 +343,8 @@ int stalled_screen(const std::string& program) {
   kill(pid, SIGTERM);
   const int status = wait_for(pid);
   close(fds[0]);
-  if (!killed_by(status, SIGTERM)) fail("stalled screen: " + describe_status(status) + ", expected killed by signal 15");
+  if (!killed_by(status, SIGTERM))
+    fail("stalled screen: " + describe_status(status) + ", expected killed by signal 15");
   auto files = read_dir(s.dir);
   const std::string deck = files[s.script.deck_name()];
   if (s.reference.compare(0, deck.size(), deck) != 0 || count_card_lines(deck) < 0)
@@ -386,7 +392,8 @@ class OnTerminal {
 
   void type(const std::string& keys) {
     drain();
-    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) fail("cannot type on the terminal");
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+      fail("cannot type on the terminal");
   }
 
   // Until pvtdeck sleeps with nothing more to show: it waits for a line.
@@ -460,7 +467,8 @@ int endless_line(const std::string& program) {
   rusage usage{};
   const int status = live.finish(&usage);
   if (sent >= limit) fail("endless line: pvtdeck read 256 MiB of one line");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) fail("endless line: " + describe_status(status) + ", expected exit status 1");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
+    fail("endless line: " + describe_status(status) + ", expected exit status 1");
   const std::string err_text = read_file(s.scratch + "/stderr");
   if (err_text != "\r\nrun-time error F6407: READ(CON)\r\n- terminal buffer overflow\r\n")
     fail("endless line: standard error holds '" + err_text + "'");

@@ -9,7 +9,7 @@ namespace {
 std::string number(std::int64_t v) { return std::to_string(v); }
 
 std::string_view numb_value(std::int64_t i) {
-  static const std::string_view kCodes[] = {"1", "2", "3", "4", "5", "6", "7", "8",
+  static const std::string_view kCodes[] = {"1", "2",  "3",  "4",  "5",  "6",  "7",  "8",
                                             "9", "10", "11", "12", "13", "14", "15", "16"};
   return kCodes[i % 16];
 }
@@ -29,9 +29,7 @@ void Script::line(std::string_view text) {
   ++lines_;
 }
 
-void Script::card(std::int64_t records) {
-  cards_.push_back(Card{lines_, total_records() + records});
-}
+void Script::card(std::int64_t records) { cards_.push_back(Card{lines_, total_records() + records}); }
 
 void Script::list_card(std::int64_t values, std::int64_t per_record) {
   card(values <= 0 ? 1 : (values + per_record - 1) / per_record);
@@ -113,7 +111,7 @@ void Script::section(const FeedPlan& f) {
       line("5000.0");
       line("220.0");
       line("DEWP");
-      card();  // reservoir
+      card();     // reservoir
       line("1");  // NCALC
       for (int j = 0; j < f.count; ++j) {
         line(number(5000 - j % 4000) + ".0");
@@ -127,7 +125,7 @@ void Script::section(const FeedPlan& f) {
       break;
     case 3:
       line(number(f.count));  // NPT
-      card();  // flash count
+      card();                 // flash count
       line("3000.0");
       line("200.0");
       card();  // initial flash
@@ -140,7 +138,7 @@ void Script::section(const FeedPlan& f) {
       break;
     default:
       line(number(f.count));  // NPT
-      card();  // condition count
+      card();                 // condition count
       for (int i = 0; i < f.count; ++i) {
         line(number(1 + i % 6));
         line(number(500 + i % 4000) + ".25");

@@ -17,23 +17,23 @@ struct FeedPlan {
   int mhyp = 1;
   int nout = 0;
   int icorr = 1;
-  int ipr = 0;      // 0 equilibrium, 1 gas and 2 oil depletion, 3 successive flash
-  int ishort = 1;   // asked for IPR 1 only
+  int ipr = 0;     // 0 equilibrium, 1 gas and 2 oil depletion, 3 successive flash
+  int ishort = 1;  // asked for IPR 1 only
   int ak_option = 1;
   bool fk = false;  // every AK is 1.0, so the FK section runs
   int nstream = 1;
-  int count = 2;    // NPT (equilibrium, flash) or NPR (depletion)
+  int count = 2;  // NPT (equilibrium, flash) or NPR (depletion)
 };
 
 class Script {
  public:
   explicit Script(std::string deck_name) : deck_(std::move(deck_name)) {}
 
-  void start();                     // the two start-up waits
-  void info(int entry);             // menu entry 2 or 3 and its wait
+  void start();          // the two start-up waits
+  void info(int entry);  // menu entry 2 or 3 and its wait
   // One create pass; `name` as typed, the deck is deck_name() in any case.
   void create(std::string_view name, const std::vector<FeedPlan>& feeds);
-  void exit();                      // menu entry 4
+  void exit();  // menu entry 4
 
   const std::string& deck_name() const { return deck_; }
   const std::string& answers() const { return answers_; }

@@ -8,10 +8,10 @@
 // A child's peak resident memory starts from what it shared with this process
 // when it was forked, so this process holds no deck or answers in memory
 // (both are streamed), and a run of /bin/true first shows that floor.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>

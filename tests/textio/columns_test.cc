@@ -30,13 +30,15 @@ TEST(RecordColumns, FieldsLiteralsAndWrittenBlanks) {
   // "2500.00000 200.00000    1": the 3X is written because the literal follows.
   auto r = record_columns(kInitialFlashCard, 2);
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(spans(r[0]), (std::vector<Spans>{{K::kField, 0, 10}, {K::kField, 10, 10}, {K::kBlanks, 20, 3},
-                                            {K::kLiteral, 23, 2}}));
+  EXPECT_EQ(spans(r[0]), (std::vector<Spans>{
+                             {K::kField, 0, 10}, {K::kField, 10, 10}, {K::kBlanks, 20, 3}, {K::kLiteral, 23, 2}}));
   EXPECT_EQ(r[0].length, 25);
 
   r = record_columns(kReservoirCard, 4);
-  EXPECT_EQ(spans(r[0]), (std::vector<Spans>{{K::kField, 0, 10}, {K::kField, 10, 10}, {K::kField, 20, 5},
-                                            {K::kBlanks, 25, 5}, {K::kField, 30, 4}}));
+  EXPECT_EQ(
+      spans(r[0]),
+      (std::vector<Spans>{
+          {K::kField, 0, 10}, {K::kField, 10, 10}, {K::kField, 20, 5}, {K::kBlanks, 25, 5}, {K::kField, 30, 4}}));
   EXPECT_EQ(r[0].length, 34);
 
   // The fraction card: TITLE, 70 blanks, AK in columns 75-80.
@@ -80,9 +82,10 @@ class Lengths : public Sink {
 };
 
 TEST(RecordColumns, AgreesWithTheRecordWrite) {
-  const Format* layouts[] = {&kFeedHeaderCard,   &kComponentCard,      &kFractionCard,        &kFkCard,
-                             &kTitleCard,        &kStreamRateCard,     &kStreamCompositionCard, &kConditionCard,
-                             &kReservoirCard,    &kDepletionLevelCard, &kFlashCard,           &kInitialFlashCard};
+  const Format* layouts[] = {
+      &kFeedHeaderCard, &kComponentCard,         &kFractionCard,  &kFkCard,        &kTitleCard,
+      &kStreamRateCard, &kStreamCompositionCard, &kConditionCard, &kReservoirCard, &kDepletionLevelCard,
+      &kFlashCard,      &kInitialFlashCard};
   for (const Format* f : layouts) {
     // The kinds of the value fields in order; a list starts them again.
     std::vector<ItemKind> kinds;

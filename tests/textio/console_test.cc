@@ -37,7 +37,7 @@ TEST(ScreenSink, CarriageControl) {
       {"+TEXT", "\rTEXT", "\rTEXT"},
       {"-TEXT", "\r\nTEXT", "TEXT"},
       {"ATEXT", "\r\nTEXT", "TEXT"},
-      {"", "\r\n", ""},    // an empty record counts as one blank
+      {"", "\r\n", ""},  // an empty record counts as one blank
       {" ", "\r\n", ""},
       {"0", "\r\n\r\n", "\r\n"},
   };

@@ -22,9 +22,7 @@ std::string items(const Format& f) {
       case ItemKind::kBlanks: out += std::to_string(it.width) + 'X'; break;
       case ItemKind::kText: out += 'A' + std::to_string(it.width); break;
       case ItemKind::kInt: out += 'I' + std::to_string(it.width); break;
-      case ItemKind::kReal:
-        out += 'F' + std::to_string(it.width) + '.' + std::to_string(it.decimals);
-        break;
+      case ItemKind::kReal: out += 'F' + std::to_string(it.width) + '.' + std::to_string(it.decimals); break;
     }
   }
   return out;
@@ -81,6 +79,7 @@ TEST(Format, HasValueDescriptor) {
 
 TEST(Format, MalformedListThrows) {
   const char* cases[] = {
+      // clang-format off
       "",          "(",          ")",         "I4",        "(I4",       "I4)",
       "(I4)X",     "(I4))",      "((I4))",    "(2(I4))",   "(,I4)",     "(I4,)",
       "(I4,,I4)",  "(I4 I4)",    "(I4I4)",    "('A'I4)",   "('A)",      "(')",
@@ -88,6 +87,7 @@ TEST(Format, MalformedListThrows) {
       "(I256)",    "(F10)",      "(F10.)",    "(F.5)",     "(F10.5.2)", "(F6.21)",
       "(4)",       "(Q4)",       "(E10.3)",   "(2/)",      "(2'A')",    "(3)",
       "(99999999999I4)",
+      // clang-format on
   };
   for (const char* c : cases) EXPECT_THROW(Format{c}, std::logic_error) << '"' << c << '"';
 }

@@ -33,9 +33,7 @@ std::string read_file(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void write_file(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+void write_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // An input file over a captured console and a scripted keyboard, run in a
 // fresh folder of its own (the names are relative, as a user types them).
@@ -103,6 +101,28 @@ TEST_F(InputFileTest, DiskHoldsOnlyWholeBlocksUntilClose) {
   EXPECT_EQ(read_file("DECK.DAT"), all);
 }
 
+// A record write cut off by a programming error leaves part of a card in
+// the buffer, or in a block already written: the error end's close keeps
+// the whole cards and stops at the last of them or at the written block.
+TEST_F(InputFileTest, ErrorEndCloseLeavesOutACardCutOff) {
+  struct Case {
+    std::size_t whole_cards;  // of 100 bytes
+    std::size_t cut_off;      // bytes of the unfinished card
+    std::size_t kept;
+  };
+  for (const Case& c : {Case{3, 50, 300}, Case{0, 30, 0}, Case{10, 50, 1024}, Case{10, 20, 1000}}) {
+    InputFile& f = file();
+    f.connect("CUT.DAT");
+    for (std::size_t i = 0; i < c.whole_cards; ++i) card(f, 98, 'w');
+    f.put(std::string(c.cut_off, 'c'));
+    f.close_quietly();
+    const std::string deck = read_file("CUT.DAT");
+    EXPECT_EQ(deck.size(), c.kept) << c.whole_cards << " cards and " << c.cut_off;
+    EXPECT_EQ(deck.find('c'), c.kept == 1024 ? 1000 : std::string::npos);
+    fs::remove("CUT.DAT");
+  }
+}
+
 TEST_F(InputFileTest, ExistingFileIsCutAtTheFirstCardOnly) {
   write_file("OLD.DAT", std::string(3000, 'o'));
   InputFile& f = file();
@@ -156,7 +176,7 @@ TEST_F(InputFileTest, EmptyListCardIsCrLfAlone) {
 
 TEST_F(InputFileTest, BlankNamesTakeTheArgumentsInOrderThenPrompt) {
   const std::string long_arg = "  " + std::string(100, 'L') + "  ";
-  InputFile& f = file({"FIRST.DAT", long_arg, "   ", }, ScriptKeyboard::lines({"", "  THIRD.DAT "}));
+  InputFile& f = file({"FIRST.DAT", long_arg, "   "}, ScriptKeyboard::lines({"", "  THIRD.DAT "}));
   f.connect(std::string(30, ' '));
   EXPECT_EQ(f.name(), "FIRST.DAT");
   f.connect("");

@@ -20,6 +20,7 @@ TEST(ParseInteger, Values) {
     const char* s;
     std::int32_t want;
   } cases[] = {
+      // clang-format off
       {"3", 3},           {"+3", 3},          {"-3", -3},          {"007", 7},
       {"", 0},            {"+", 0},           {"-", 0},            {"12", 12},
       {"16#3", 3},        {"#FF", 255},       {"#ff", 255},        {"2#101", 5},
@@ -28,6 +29,7 @@ TEST(ParseInteger, Values) {
       {"2147483647", 2147483647},             {"-2147483647", -2147483647},
       {"0000000000000000002147483647", 2147483647},
       {"#", 0},           {"16#", 0},         {"-#", 0},
+      // clang-format on
   };
   for (const auto& c : cases) {
     std::int32_t v = kUntouched;
@@ -79,12 +81,14 @@ TEST(ParseInteger, FirstErrorFromTheLeftThenRange) {
     const char* s;
     ErrorCode want;
   } cases[] = {
+      // clang-format off
       {"16#G#1", ErrorCode::kInvalidInteger},     // bad digit before the second #
       {"99#1#", ErrorCode::kIllegalRadix},        // base judged at its own #
       {"1#2#3", ErrorCode::kIllegalRadix},
       {"#1#", ErrorCode::kMultipleRadix},
       {"99999999999X", ErrorCode::kInvalidInteger},  // syntax before range
       {"#FFFFFFFFF.", ErrorCode::kInvalidInteger},
+      // clang-format on
   };
   for (const auto& c : cases) {
     std::int32_t v = kUntouched;
@@ -111,6 +115,7 @@ void expect_real(const RealCase& c) {
 
 TEST(ParseReal, FieldForms) {
   const RealCase cases[] = {
+      // clang-format off
       {"25", 5, 0.00025f},     {"25.", 5, 25.0f},      {"2.5", 5, 2.5f},
       {"1", 5, 0.00001f},      {"", 5, 0.0f},          {"1.5E3", 5, 1500.0f},
       {"1.5D3", 5, 1500.0f},   {"1.5e3", 5, 1500.0f},  {"1.5d3", 5, 1500.0f},
@@ -125,6 +130,7 @@ TEST(ParseReal, FieldForms) {
       {"12345678901234567890123456789", 20, 123456789.01234567890123456789f},
       {"1E-99999999999999999999", 0, 0.0f},
       {"1E39", 5, 1E34f},
+      // clang-format on
   };
   for (const auto& c : cases) expect_real(c);
 }
@@ -134,6 +140,7 @@ TEST(ParseReal, Errors) {
     const char* s;
     ErrorCode want;
   } cases[] = {
+      // clang-format off
       {"1E", ErrorCode::kInvalidReal},      {"1E+", ErrorCode::kInvalidReal},
       {"1D-", ErrorCode::kInvalidReal},     {"1+", ErrorCode::kInvalidReal},
       {"E", ErrorCode::kInvalidReal},       {"--", ErrorCode::kInvalidReal},
@@ -150,6 +157,7 @@ TEST(ParseReal, Errors) {
       {"3.4028234663852891E+38", ErrorCode::kRealOverflow},
       {"340282356779733661637539395458142568448.", ErrorCode::kRealOverflow},
       {"1", ErrorCode::kNone},
+      // clang-format on
   };
   for (const auto& c : cases) {
     float v = -7.0f;
@@ -253,8 +261,7 @@ TEST(ParseReal, ExactMidpointsBetweenNeighbours) {
 // glibc's strtof rounds correctly; it is the reference here, not the code.
 TEST(ParseReal, MatchesStrtofOnRandomDecimals) {
   std::mt19937 rng(1234567);
-  std::uniform_int_distribution<int> length(1, 30), digit(0, 9), exponent(-70, 50), decimals(0, 20),
-      coin(0, 3);
+  std::uniform_int_distribution<int> length(1, 30), digit(0, 9), exponent(-70, 50), decimals(0, 20), coin(0, 3);
   int failures = 0;
   for (int i = 0; i < 200000 && failures < 10; ++i) {
     std::string digits;
@@ -276,8 +283,7 @@ TEST(ParseReal, MatchesStrtofOnRandomDecimals) {
       field += "EeDd"[coin(rng)];
       field += std::to_string(exp);
     }
-    const std::string oracle =
-        (field[0] == '-' ? "-" : "") + digits + "e" + std::to_string(exp - scale);
+    const std::string oracle = (field[0] == '-' ? "-" : "") + digits + "e" + std::to_string(exp - scale);
     const float want = std::strtof(oracle.c_str(), nullptr);
 
     float got = 0.0f;

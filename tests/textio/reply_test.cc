@@ -58,6 +58,7 @@ TEST(FreeForm, MenuChoice) {
     Lines lines;
     std::int32_t want;
   } cases[] = {
+      // clang-format off
       {{"  3 4"}, 3},       {{"", "5 6"}, 5},      {{"   ", "\t", "8"}, 8},
       {{","}, kOld},        {{"/"}, kOld},         {{"  ,5"}, kOld},
       {{"/5"}, kOld},       {{"3/"}, 3},           {{"3,4"}, 3},
@@ -66,6 +67,7 @@ TEST(FreeForm, MenuChoice) {
       {{"-"}, 0},           {{"+"}, 0},            {{"007"}, 7},
       {{"-12"}, -12},       {{"2147483647"}, 2147483647},
       {{"-2147483647"}, -2147483647},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Io io(with_next(c.lines));
@@ -81,6 +83,7 @@ TEST(FreeForm, MenuChoiceErrors) {
     Lines lines;
     ErrorCode code;
   } cases[] = {
+      // clang-format off
       {{"3.0"}, ErrorCode::kInvalidInteger},
       {{"Y"}, ErrorCode::kInvalidInteger},
       {{"3'"}, ErrorCode::kInvalidInteger},
@@ -102,6 +105,7 @@ TEST(FreeForm, MenuChoiceErrors) {
       {{"", "  ", "\t"}, ErrorCode::kEndOfFile},
       {{"\x1a"}, ErrorCode::kEndOfFile},
       {{"", "3\x1a"}, ErrorCode::kEndOfFile},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Io io(c.lines);
@@ -116,6 +120,7 @@ TEST(FreeForm, SeveralValues) {
     Lines lines;
     std::int32_t a, b, c;
   } cases[] = {
+      // clang-format off
       {{"1 2 3"}, 1, 2, 3},     {{"3 , 4 , 5"}, 3, 4, 5}, {{"1,2,3"}, 1, 2, 3},
       {{"1,,3"}, 1, 8, 3},      {{"1 ,, 3"}, 1, 8, 3},    {{"1, ,3"}, 1, 8, 3},
       {{",2,3"}, 7, 2, 3},      {{",,3"}, 7, 8, 3},       {{"1/"}, 1, 8, 9},
@@ -127,6 +132,7 @@ TEST(FreeForm, SeveralValues) {
       {{"1,", "2,3"}, 1, 2, 3},
       {{"1", ",5"}, 1, 8, 5},  // a comma first on a line is a null value
       {{"1 2 3 4"}, 1, 2, 3},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Io io(with_next(c.lines));
@@ -193,12 +199,14 @@ TEST(FixedField, IntegerFields) {
     std::string line;
     std::int32_t want;
   } cases[] = {
+      // clang-format off
       {"(I4)", "12345", 1234}, {"(I4)", "1 2", 12},   {"(I4)", "", 0},      {"(I4)", "    ", 0},
       {"(I4)", "   7", 7},     {"(I4)", "   12", 1}, {"(I4)", "-12", -12}, {"(I4)", "+5", 5},
       {"(I4)", "12,5", 12},    {"(I4)", "1,23", 1},  {"(I4)", ",123", 0}, {"(I4)", "\t5", 5},
       {"(I4)", "#FF", 255},    {"(I4)", "99999", 9999},                   {"(I4)", "-", 0},
       {"(I4)", "1234Y", 1234}, {"(I4)", "7   junk", 7},
       {"(I1)", "12", 1},       {"(I1)", "", 0},      {"(I1)", " 5", 0},   {"(I1)", "7", 7},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Io io({c.line, kNext});
@@ -214,12 +222,14 @@ TEST(FixedField, RealFields) {
     std::string line;
     float want;
   } cases[] = {
+      // clang-format off
       {"25", 0.00025f},      {"25.", 25.0f},      {"2.5", 2.5f},       {"1,5", 0.00001f},
       {"", 0.0f},            {"          ", 0.0f}, {"1.5E3", 1500.0f},  {"1.5D3", 1500.0f},
       {"1.5e3", 1500.0f},    {"1.5d3", 1500.0f},  {"1.5+3", 1500.0f},  {"1.5E+3", 1500.0f},
       {"1.5-3", 0.0015f},    {"15E2", 0.015f},    {"-2.5", -2.5f},     {"  2 . 5", 2.5f},
       {".", 0.0f},           {"-", 0.0f},         {"E5", 0.0f},        {"        2.5", 2.0f},
       {"12345678901", 12345.6789f},               {"3.4E38", 3.4e38f}, {"200.", 200.0f},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Io io({c.line, kNext});
@@ -236,6 +246,7 @@ TEST(FixedField, FieldErrors) {
     std::string line;
     ErrorCode code;
   } cases[] = {
+      // clang-format off
       {"(I4)", "1.5", ErrorCode::kInvalidInteger},    {"(I4)", "Y", ErrorCode::kInvalidInteger},
       {"(I4)", "1-", ErrorCode::kInvalidInteger},     {"(I4)", "'1'", ErrorCode::kInvalidInteger},
       {"(I4)", "12 Y", ErrorCode::kInvalidInteger},   {"(I1)", "Y", ErrorCode::kInvalidInteger},
@@ -243,6 +254,7 @@ TEST(FixedField, FieldErrors) {
       {"(F10.5)", "A", ErrorCode::kInvalidReal},      {"(F10.5)", "1.5E+", ErrorCode::kInvalidReal},
       {"(F10.5)", "..5", ErrorCode::kRealIndefinite}, {"(F10.5)", "1.E39", ErrorCode::kRealOverflow},
       {"(F10.5)", "3.5E38", ErrorCode::kRealOverflow},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Io io({c.line, kNext});

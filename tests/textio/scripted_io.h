@@ -76,8 +76,8 @@ class ScriptKeyboard : public Keyboard {
   }
 
   int reads = 0;
-  std::vector<std::size_t> asked;          // n of each read
-  std::function<void()> on_read;           // called at the start of each read
+  std::vector<std::size_t> asked;  // n of each read
+  std::function<void()> on_read;   // called at the start of each read
 
  protected:
   long read(char* buf, std::size_t n) override {

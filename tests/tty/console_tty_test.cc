@@ -63,7 +63,8 @@ class Terminal {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0) return std::string("posix_openpt: ") + std::strerror(errno);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0) return std::string("grantpt/unlockpt: ") + std::strerror(errno);
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0)
+      return std::string("grantpt/unlockpt: ") + std::strerror(errno);
     const char* name = ptsname(master_);
     if (name == nullptr) return std::string("ptsname: ") + std::strerror(errno);
     slave_ = ::open(name, O_RDWR | O_NOCTTY);
@@ -239,9 +240,9 @@ void to_main_menu(Terminal& term, const ExitSession& ref) {
   expect_screen(term, ref.to_menu, "main menu");
 }
 
-#define OPEN_OR_SKIP(term)                                          \
-  do {                                                              \
-    const std::string why = (term).open();                          \
+#define OPEN_OR_SKIP(term)                                           \
+  do {                                                               \
+    const std::string why = (term).open();                           \
     if (!why.empty()) GTEST_SKIP() << "no pseudo-terminal: " << why; \
   } while (false)
 
@@ -300,7 +301,8 @@ TEST(TerminalConsole, OnlyKeyboardOrOnlyScreenOnTheTerminalKeepsSeparateFlags) {
   const ExitSession ref = exit_session(false);
   ASSERT_EQ(ref.closing, "\r\n THANK YOU FOR YOUR USE\r\n");
   for (Terminal::Streams on : {Terminal::Streams{true, false}, Terminal::Streams{false, true}}) {
-    SCOPED_TRACE(on.keyboard ? "keyboard on the terminal, screen on a pipe" : "screen on the terminal, keyboard on a pipe");
+    SCOPED_TRACE(on.keyboard ? "keyboard on the terminal, screen on a pipe"
+                             : "screen on the terminal, keyboard on a pipe");
     Terminal term;
     OPEN_OR_SKIP(term);
     term.start(PVTDECK_PROGRAM, on);

@@ -1,0 +1,45 @@
+// The HTML report: one self-contained page (no script, no external file or
+// font) with the summary, the diagnostics, SVG charts per feed and the
+// listing. Each feed gets a section (class "feed", data-feed="N") with its
+// calculation section as a chart (class "chart"): the conditions as
+// pressure-temperature points marked by operation, the depletion schedule
+// by level, or the flash train by stage; and one bar chart per stream of
+// its composition by component name.
+//
+// The listing and the diagnostics are kept aside as they come (spool.h)
+// and the charts' values in memory, one point per condition, level, stage
+// or composition value; the page is written by finish().
+#ifndef PVTDECK_DECKCHECK_HTML_REPORT_H_
+#define PVTDECK_DECKCHECK_HTML_REPORT_H_
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "deckcheck/analysis.h"
+
+namespace pvt::deckcheck {
+
+class HtmlReport {
+ public:
+  explicit HtmlReport(std::string_view file);
+  ~HtmlReport();
+
+  void card(const Card& card);
+  // After the card of its line (a diagnostic past the last card after all cards).
+  void diagnostic(const Diagnostic& d);
+  // `summary` as the listing's last row. False when what was kept aside
+  // could not be read back.
+  bool finish(std::ostream& out, std::string_view summary);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+bool write_html_report(std::ostream& out, std::string_view file, const Analysis& a);
+
+}  // namespace pvt::deckcheck
+
+#endif  // PVTDECK_DECKCHECK_HTML_REPORT_H_

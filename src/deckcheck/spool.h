@@ -1,0 +1,39 @@
+// Text kept aside to be written later, in bounded memory: the first MiB is
+// held in memory, the rest goes to a temporary file (which the system
+// removes when it is closed). Without a temporary file it all stays in
+// memory. Used for the parts of an output that must come after the cards
+// but are found while the cards are read (the diagnostics of --json).
+#ifndef PVTDECK_DECKCHECK_SPOOL_H_
+#define PVTDECK_DECKCHECK_SPOOL_H_
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace pvt::deckcheck {
+
+class Spool {
+ public:
+  explicit Spool(std::size_t memory = std::size_t{1} << 20) : memory_(memory) {}
+  ~Spool();
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+
+  void append(std::string_view text);
+  bool empty() const { return held_.empty() && spilled_ == 0; }
+  // Writes everything appended, in order, and empties the spool. False when
+  // the temporary file could not be read back.
+  bool write_to(std::ostream& out);
+
+ private:
+  std::size_t memory_;
+  std::string held_;
+  std::FILE* file_ = nullptr;
+  std::size_t spilled_ = 0;  // bytes in file_
+  bool no_file_ = false;     // tmpfile() failed: hold everything
+};
+
+}  // namespace pvt::deckcheck
+
+#endif  // PVTDECK_DECKCHECK_SPOOL_H_

@@ -1,0 +1,123 @@
+#include "driver/run_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../textio/scripted_io.h"
+
+namespace pvt {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CaptureStream;
+using testing::Chunk;
+using testing::ScriptKeyboard;
+
+// A short session of one feed: its ten cards go to the file one by one as
+// the replies come, over a keyboard that delivers one line a read.
+const std::vector<std::string> kSession = {
+    "",    "",      "1", "RUN.DAT", "1",   "3",    "1",    "0",    "0", "0", "1",      "2",     "C7", "1",
+    "2.0", "TITLE", "1", "STREAM",  "1.0", "60.0", "30.0", "10.0", "1", "1", "1000.0", "150.0", "4"};
+
+const char kInternalReportEnd[] = "\r\n- a fault of pvtdeck itself, not of the replies\r\n";
+
+std::size_t lines(const std::string& deck) {
+  std::size_t n = 0;
+  for (std::size_t at = deck.find("\r\n"); at != std::string::npos; at = deck.find("\r\n", at + 2)) ++n;
+  return n;
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs sessions in a fresh folder of their own, the deck named as a user types it.
+class RunSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / (std::string("pvtdeck-run-session-") + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    home_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  struct Outcome {
+    int status;
+    std::string err;
+    std::string deck;
+  };
+
+  // The first `lines` replies, one a read; `on_read` is called at each read.
+  Outcome run(std::size_t lines, std::function<void(int)> on_read = nullptr) {
+    fs::remove("RUN.DAT");
+    CaptureStream out;
+    CaptureStream err;
+    Console console(false, out, err);
+    std::vector<Chunk> chunks;
+    for (std::size_t i = 0; i < lines && i < kSession.size(); ++i) chunks.push_back(Chunk{kSession[i] + "\r\n"});
+    ScriptKeyboard keyboard(true, chunks, &console);
+    if (on_read) keyboard.on_read = [&] { on_read(keyboard.reads); };
+    const int status = run_session(console, keyboard, {});
+    return Outcome{status, err.all(), read_file("RUN.DAT")};
+  }
+
+  fs::path dir_;
+  fs::path home_;
+};
+
+TEST_F(RunSessionTest, ReturnsTheExitStatusOfEachEnd) {
+  Outcome done = run(kSession.size());
+  EXPECT_EQ(done.status, kExitDone);
+  EXPECT_EQ(done.err, "");
+  EXPECT_EQ(lines(done.deck), 10u);
+  Outcome cut = run(20);
+  EXPECT_EQ(cut.status, kExitError);
+  EXPECT_EQ(cut.err, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+  EXPECT_EQ(lines(cut.deck), 5u);  // the stream cards wait for the last composition value
+}
+
+// A programming error that escapes at any read ends with the internal-error
+// report and its own status, and the file holds what the session cut off at
+// the same read holds: every card written before it.
+TEST_F(RunSessionTest, AnEscapingProgrammingErrorClosesTheFileWithEveryCard) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    std::string first_line;
+  };
+  const std::vector<Case> cases = {
+      {"logic_error", [] { throw std::logic_error("value of the wrong kind for its field"); },
+       "\r\ninternal error: value of the wrong kind for its field"},
+      {"bad_alloc", [] { throw std::bad_alloc(); }, "\r\ninternal error: std::bad_alloc"},
+      {"not an exception", [] { throw 7; }, "\r\ninternal error: an exception of unknown type"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t k = 1; k <= kSession.size(); ++k) {
+      const std::string at = std::string(c.what) + " at read " + std::to_string(k);
+      const std::string cut_deck = run(k - 1).deck;
+      Outcome o = run(kSession.size(), [&](int reads) {
+        if (static_cast<std::size_t>(reads) == k) c.raise();
+      });
+      EXPECT_EQ(o.status, kExitInternal) << at;
+      EXPECT_EQ(o.err, c.first_line + kInternalReportEnd) << at;
+      EXPECT_EQ(o.deck, cut_deck) << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pvt
