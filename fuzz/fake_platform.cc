@@ -1,7 +1,10 @@
 #include "fake_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "textio/platform.h"
 
@@ -9,23 +12,54 @@ namespace pvt {
 
 namespace {
 
-std::vector<fake::FileState> g_files;
-std::string g_err;
+struct State {
+  std::vector<fake::FileState> files;
+  std::string out, err;
+  std::string_view input;
+  std::size_t piece = 1;
+  bool terminal = false;
+  std::vector<std::size_t> reads;
+  long calls[static_cast<int>(fake::Call::kCount)] = {};
+  fake::Fault fault;
+};
+
+State g;
 
 constexpr std::size_t kFullAfter = 2048;
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// Counts the call; the fault when this is the call to fail, else nullptr.
+const fake::Fault* failing(fake::Call c) {
+  const long n = ++g.calls[static_cast<int>(c)];
+  return g.fault.call == c && g.fault.k == n ? &g.fault : nullptr;
+}
+
+fake::FileState& state_of(platform::File f) { return g.files.at(static_cast<std::size_t>(f.handle)); }
+
 }  // namespace
 
 namespace fake {
 
-void reset() {
-  g_files.clear();
-  g_err.clear();
+void reset() { g = State{}; }
+const std::vector<FileState>& files() { return g.files; }
+const FileState* file(std::string_view name) {
+  for (const FileState& f : g.files)
+    if (f.name == name) return &f;
+  return nullptr;
 }
-const std::vector<FileState>& files() { return g_files; }
-const std::string& standard_error() { return g_err; }
+const std::string& standard_output() { return g.out; }
+const std::string& standard_error() { return g.err; }
+
+void set_input(std::string_view bytes, std::size_t piece, bool terminal) {
+  g.input = bytes;
+  g.piece = piece == 0 ? 1 : piece;
+  g.terminal = terminal;
+}
+const std::vector<std::size_t>& reads() { return g.reads; }
+
+long calls(Call c) { return g.calls[static_cast<int>(c)]; }
+void inject(const Fault& f) { g.fault = f; }
 
 }  // namespace fake
 
@@ -34,10 +68,30 @@ namespace platform {
 void init() {}
 void end_if_stopped() {}
 bool is_terminal(Stream) { return false; }
+
 void write_all(Stream s, std::string_view bytes) {
-  if (s == Stream::kErr) g_err.append(bytes);
+  if (const fake::Fault* f = failing(fake::Call::kScreen)) {
+    if (f->raise) throw std::bad_alloc();
+    return;  // the screen is gone: the text is lost
+  }
+  (s == Stream::kErr ? g.err : g.out).append(bytes);
 }
-long read_in(char*, std::size_t) { return 0; }
+
+long read_in(char* buf, std::size_t n) {
+  if (const fake::Fault* f = failing(fake::Call::kRead)) {
+    if (f->raise) throw std::bad_alloc();
+    return f->stop ? kStopped : -1;
+  }
+  std::size_t take = std::min({n, g.piece, g.input.size()});
+  if (g.terminal) {
+    const std::size_t lf = g.input.substr(0, take).find('\n');
+    if (lf != std::string_view::npos) take = lf + 1;
+  }
+  if (take > 0) std::memcpy(buf, g.input.data(), take);
+  g.input.remove_prefix(take);
+  g.reads.push_back(take);
+  return static_cast<long>(take);
+}
 
 Device device_for_word(std::string_view word) {
   if (word == "CON" || word == "USER") return Device::kConsole;
@@ -49,45 +103,56 @@ Device device_for_word(std::string_view word) {
 const char* device_path(Device d) { return d == Device::kNull ? "(null device)" : nullptr; }
 
 ErrorCode open_file(const std::string& name, File* out) {
+  if (const fake::Fault* f = failing(fake::Call::kOpen)) return f->code;
   if (name.find('*') != std::string::npos) return ErrorCode::kFileNotFound;
   std::size_t i = 0;
-  while (i < g_files.size() && g_files[i].name != name) ++i;
-  if (i == g_files.size()) g_files.push_back(fake::FileState{name, 0, "", false, false});
-  g_files[i].open = true;
+  while (i < g.files.size() && g.files[i].name != name) ++i;
+  if (i == g.files.size()) g.files.push_back(fake::FileState{name, "", false, false});
+  g.files[i].open = true;
   out->handle = static_cast<std::intptr_t>(i);
+  out->ordinary = true;
   return ErrorCode::kNone;
 }
 
 ErrorCode truncate_file(File f, std::uint64_t length) {
-  fake::FileState& s = g_files.at(static_cast<std::size_t>(f.handle));
-  if (starts_with(s.name, "RO")) {
+  fake::FileState& s = state_of(f);
+  const fake::Fault* fault = failing(fake::Call::kTruncate);
+  if (fault != nullptr || starts_with(s.name, "RO")) {
     s.failed = true;
-    return ErrorCode::kReadOnly;
+    return fault != nullptr ? fault->code : ErrorCode::kReadOnly;
   }
-  if (length < s.size) {
-    s.size = static_cast<std::size_t>(length);
-    if (s.size == 0) s.tail.clear();
-  }
+  if (length < s.contents.size()) s.contents.resize(static_cast<std::size_t>(length));
   return ErrorCode::kNone;
 }
 
-ErrorCode write_file(File f, std::string_view bytes) {
-  fake::FileState& s = g_files.at(static_cast<std::size_t>(f.handle));
+FileWrite write_file(File f, std::string_view bytes) {
+  fake::FileState& s = state_of(f);
   if (!s.open) {
-    std::fprintf(stderr, "fuzz check failed: a file was written after its close\n");
+    std::fprintf(stderr, "fake platform: a file was written after its close\n");
     std::abort();
   }
-  if (starts_with(s.name, "FULL") && s.size + bytes.size() > kFullAfter) {
+  if (const fake::Fault* fault = failing(fake::Call::kWrite)) {
     s.failed = true;
-    return ErrorCode::kNoSpace;
+    return FileWrite{fault->code, fault->stop};
   }
-  s.size += bytes.size();
-  s.tail = (s.tail + std::string(bytes.substr(bytes.size() > 2 ? bytes.size() - 2 : 0)));
-  if (s.tail.size() > 2) s.tail.erase(0, s.tail.size() - 2);
-  return ErrorCode::kNone;
+  if (starts_with(s.name, "FULL") && s.contents.size() + bytes.size() > kFullAfter) {
+    s.failed = true;
+    return FileWrite{ErrorCode::kNoSpace, false};
+  }
+  s.contents.append(bytes);
+  return FileWrite{};
 }
 
-void close_file(File f) { g_files.at(static_cast<std::size_t>(f.handle)).open = false; }
+ErrorCode sync_file(File) {
+  const fake::Fault* f = failing(fake::Call::kSync);
+  return f != nullptr ? f->code : ErrorCode::kNone;
+}
+
+ErrorCode close_file(File f) {
+  state_of(f).open = false;
+  const fake::Fault* fault = failing(fake::Call::kClose);
+  return fault != nullptr ? fault->code : ErrorCode::kNone;
+}
 
 }  // namespace platform
 

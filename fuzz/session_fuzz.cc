@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const fake::FileState& f : fake::files()) {
     if (f.open) fuzz::broken("a file was left open");
-    const bool at_card = f.size == 0 || f.tail == "\r\n";
-    const bool at_block = f.failed && f.size % 1024 == 0;
+    const bool at_card = f.contents.empty() || f.contents.ends_with("\r\n");
+    const bool at_block = f.failed && f.contents.size() % 1024 == 0;
     if (!at_card && !at_block) fuzz::broken("a file ends inside a card");
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "textio/fatal.h"
+#include "textio/keyboard.h"
 
 namespace pvt {
 
@@ -121,11 +122,10 @@ void InputFile::first_write() {
 
 void InputFile::write_block(std::string_view bytes, Statement statement) {
   if (failed_) return;
-  ErrorCode code = platform::write_file(file_, bytes);
-  if (code != ErrorCode::kNone) {
-    failed_ = true;  // what follows a failed block never reaches the file
-    throw Fatal(code, statement, name_);
-  }
+  const platform::FileWrite w = platform::write_file(file_, bytes);
+  if (w.stopped || w.error != ErrorCode::kNone) failed_ = true;  // what follows never reaches the file
+  if (w.stopped) throw InputStopped();
+  if (w.error != ErrorCode::kNone) throw Fatal(w.error, statement, name_);
 }
 
 void InputFile::append_blocks(std::string_view bytes) {
@@ -176,10 +176,19 @@ void InputFile::close() {
   try {
     if (waiting > 0) write_block(std::string_view(buffer_, waiting), Statement::kClose);
   } catch (...) {
+    platform::sync_file(file_);
     platform::close_file(file_);
     throw;
   }
-  platform::close_file(file_);
+  // The file is complete only once its cards are on the disk: a failing
+  // sync or close is the close's failure.
+  ErrorCode failure = platform::sync_file(file_);
+  const ErrorCode closed = platform::close_file(file_);
+  if (failure == ErrorCode::kNone) failure = closed;
+  if (failure != ErrorCode::kNone && !failed_) {
+    failed_ = true;
+    throw Fatal(failure, Statement::kClose, name_);
+  }
 }
 
 void InputFile::close_quietly() noexcept {

@@ -1,7 +1,8 @@
 // The input file connection (unit 1): naming, device names, the open with
 // its fall-backs, the cut at the first card, the 1024-byte buffer and the
 // close. Cards reach it through sink(); every failure throws Fatal naming
-// the file.
+// the file, and a stop signal that ends a write a stalled pipe held up
+// throws InputStopped.
 #ifndef PVTDECK_TEXTIO_INPUT_FILE_H_
 #define PVTDECK_TEXTIO_INPUT_FILE_H_
 
@@ -32,8 +33,9 @@ class InputFile : public Sink {
   // a different name closes the connected file first.
   void connect(std::string_view name_variable);
 
-  // Writes the buffered cards and frees the connection. Does nothing when
-  // nothing is connected. Throws Fatal (CLOSE) when the last block fails.
+  // Writes the buffered cards, puts an ordinary file's contents on the disk
+  // and frees the connection. Does nothing when nothing is connected. Throws
+  // Fatal (CLOSE) when the last block, the sync or the close fails.
   void close();
   // The close of an error end: every whole card that can still reach the
   // file does (a card cut off by a programming error does not), and a second

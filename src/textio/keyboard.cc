@@ -28,11 +28,28 @@ bool Keyboard::next_line_read(std::string_view* line) {
   return terminal_ ? next_terminal_line(line) : next_stream_line(line);
 }
 
+// A terminal gives one line a read; a read that ends early, short of the
+// line end and of an end-of-input character, is continued until the line
+// is whole, the 132 bytes are full or the data ends.
+std::size_t Keyboard::read_terminal_line() {
+  if (eof_) return 0;
+  std::size_t n = 0;
+  for (;;) {
+    long got = read_after_flush(buf_.data() + n, kTerminalRead - n);
+    if (got < 0) fail_read(ErrorCode::kReadRefused);
+    if (got == 0) {
+      eof_ = n > 0;  // the end came after part of a line: that part is the last line
+      return n;
+    }
+    n += static_cast<std::size_t>(got);
+    const char last = buf_[n - 1];
+    if (n == kTerminalRead || last == '\n' || is_end_filler(last)) return n;
+  }
+}
+
 bool Keyboard::next_terminal_line(std::string_view* line) {
   buf_.resize(kTerminalRead);
-  long got = read_after_flush(buf_.data(), kTerminalRead);
-  if (got < 0) fail_read(ErrorCode::kReadRefused);
-  std::size_t n = static_cast<std::size_t>(got);
+  std::size_t n = read_terminal_line();
   const bool full = n == kTerminalRead;
   while (n > 0 && is_end_filler(buf_[n - 1])) --n;
   if (n == 0) return false;

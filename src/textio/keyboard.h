@@ -1,5 +1,5 @@
 // The keyboard: standard input as reply lines. A terminal is read one line
-// per read of at most 132 bytes; a file or a pipe is a buffered stream whose
+// per read of at most 132 bytes (a read cut short is continued); a file or a pipe is a buffered stream whose
 // lines may be far longer (up to kStreamLineLimit), and bytes after a line
 // stay for the next one.
 #ifndef PVTDECK_TEXTIO_KEYBOARD_H_
@@ -16,8 +16,9 @@ namespace pvt {
 class Console;
 
 // Thrown instead of a line when a stop signal (interrupt, termination,
-// hang-up) ends the wait for input. Not an error report: the program keeps
-// its cards and then ends by that signal.
+// hang-up) ends the wait for input, and by the input file when one ends the
+// wait for a stalled pipe. Not an error report: the program keeps its cards
+// and then ends by that signal.
 class InputStopped : public std::exception {
  public:
   const char* what() const noexcept override { return "stopped by a signal"; }
@@ -75,6 +76,7 @@ class Keyboard {
 
   bool next_line_read(std::string_view* line);
   bool next_terminal_line(std::string_view* line);
+  std::size_t read_terminal_line();
   bool next_stream_line(std::string_view* line);
   bool fill();
   long read_after_flush(char* buf, std::size_t n);

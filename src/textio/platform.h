@@ -29,15 +29,17 @@ enum class Stream { kIn = 0, kOut = 1, kErr = 2 };
 // True when the stream is a character device (a terminal or console).
 bool is_terminal(Stream s);
 
-// Writes every byte to standard output or standard error. A screen that can
-// no longer be written loses the text but never stops the program; nor does
-// a screen that is not read: a stop signal ends the wait, and the text is
-// dropped.
+// Writes every byte to standard output or standard error; a count short of
+// the bytes offered is continued, an interrupted call made again. A screen
+// that can no longer be written loses the text but never stops the
+// program; nor does a screen that is not read: a stop signal ends the wait,
+// and the text is dropped.
 void write_all(Stream s, std::string_view bytes);
 
-// Reads up to n bytes of standard input. Returns the count, 0 at the end of
-// the input, -1 when the system refuses the read, kStopped when a stop
-// signal came while it waited.
+// Reads up to n bytes of standard input; an interrupted read is made again.
+// Returns the count (which may be short of n), 0 at the end of the input,
+// -1 when the system fails the read, kStopped when a stop signal came while
+// it waited.
 long read_in(char* buf, std::size_t n);
 inline constexpr long kStopped = -2;
 
@@ -55,6 +57,7 @@ const char* device_path(Device d);
 
 struct File {
   std::intptr_t handle = -1;
+  bool ordinary = false;  // an ordinary file, not a device or a pipe
   bool valid() const { return handle != -1; }
 };
 
@@ -67,12 +70,31 @@ ErrorCode open_file(const std::string& name, File* out);
 // kReadOnly when refused.
 ErrorCode truncate_file(File f, std::uint64_t length);
 
-// Writes the bytes at the file's position. kNoSpace for a full device, a
-// file-size limit or a short write (whose stored part is cut off again, so
-// a file holds whole blocks only); kReadOnly for a file that refuses writing.
-ErrorCode write_file(File f, std::string_view bytes);
+// How a write of the input file ended.
+struct FileWrite {
+  ErrorCode error = ErrorCode::kNone;  // the code for the system's failure
+  bool stopped = false;                // a stop signal ended a write that a stalled pipe or device held up
+};
 
-void close_file(File f);
+// Writes the bytes at the file's position. A count short of the bytes is
+// continued and an interrupted call made again; only a call that fails, or
+// stores nothing, is a failure: kReadOnly when the file refuses writing
+// (permissions, a read-only file system), kNoSpace for every other reason
+// (a full device, a quota, a file-size limit, an input/output error). The
+// part of these bytes stored before a failure is cut off again, so an
+// ordinary file ends where the previous write ended. A pipe or device that
+// takes no more is waited for; a stop signal ends the wait, and what it
+// took stays taken.
+FileWrite write_file(File f, std::string_view bytes);
+
+// Puts the file's contents on the disk before the program reports success
+// (an ordinary file only: a device or a pipe has nothing to sync). kNone, or
+// the code for the failure, as for write_file.
+ErrorCode sync_file(File f);
+
+// Closes the file; kNone, or the code for a failure that the system reports
+// at the close (as for write_file). The file is closed in either case.
+ErrorCode close_file(File f);
 
 }  // namespace pvt::platform
 

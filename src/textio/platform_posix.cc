@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "textio/platform.h"
+#include "textio/write_loop.h"
 
 namespace pvt::platform {
 
@@ -111,17 +112,27 @@ void end_if_stopped() {
 
 bool is_terminal(Stream s) { return isatty(static_cast<int>(s)) == 1; }
 
+namespace {
+
+// One write call, as the write loop sees it.
+WriteCall write_call(int fd, std::string_view bytes) {
+  const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+  if (n >= 0) return WriteCall{WriteCall::kWrote, static_cast<std::size_t>(n), 0};
+  if (errno == EINTR) return WriteCall{WriteCall::kInterrupted, 0, 0};
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return WriteCall{WriteCall::kWouldBlock, 0, 0};
+  return WriteCall{WriteCall::kFailed, 0, errno};
+}
+
+}  // namespace
+
 void write_all(Stream s, std::string_view bytes) {
   const int fd = static_cast<int>(s);
-  while (!bytes.empty()) {
-    // Pieces no larger than PIPE_BUF: once a pipe is ready, such a write
-    // cannot block, so a stalled reader never keeps a stop signal out.
-    if (!wait_ready(fd, POLLOUT)) return;  // stopping: the text no longer matters
-    ssize_t n = ::write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return;  // the screen is gone: drop the text
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  // Pieces no larger than PIPE_BUF: once a pipe is ready, such a write
+  // cannot block, so a stalled reader never keeps a stop signal out. A
+  // screen that is gone, or a stop, drops the text.
+  write_fully(
+      bytes, [fd](std::string_view rest) { return write_call(fd, rest.substr(0, PIPE_BUF)); },
+      [fd](bool) { return wait_ready(fd, POLLOUT); });
 }
 
 long read_in(char* buf, std::size_t n) {
@@ -158,13 +169,30 @@ ErrorCode open_reason(int err) {
   }
 }
 
+// The code for a write, sync or close that the system failed: a file that
+// refuses writing, or one that did not store the bytes, whatever the
+// reason (a full device, a quota, a file-size limit, an input/output error).
 ErrorCode write_reason(int err) {
   switch (err) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT: return ErrorCode::kNoSpace;
-    default: return ErrorCode::kReadOnly;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBADF:  // open for reading only
+      return ErrorCode::kReadOnly;
+    default: return ErrorCode::kNoSpace;
   }
+}
+
+bool is_ordinary(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Cuts off the `stored` bytes of a write that failed part way.
+void take_back(int fd, std::size_t stored) {
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  const off_t start = end - static_cast<off_t>(stored);
+  if (end >= 0 && start >= 0 && ::ftruncate(fd, start) == 0) ::lseek(fd, start, SEEK_SET);
 }
 
 }  // namespace
@@ -176,9 +204,15 @@ ErrorCode open_file(const std::string& name, File* out) {
   const int create = exists ? 0 : O_CREAT;
   int err = 0;
   for (int mode : {O_RDWR, O_RDONLY, O_WRONLY}) {
-    int fd = ::open(name.c_str(), mode | create | O_CLOEXEC, 0666);
+    int fd;
+    do fd = ::open(name.c_str(), mode | create | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
       out->handle = fd;
+      out->ordinary = is_ordinary(fd);
+      // A pipe or device whose reader stalls must not keep a stop signal
+      // out: it says so instead of blocking, and the write waits for it.
+      if (!out->ordinary) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
       return ErrorCode::kNone;
     }
     err = errno;
@@ -187,31 +221,40 @@ ErrorCode open_file(const std::string& name, File* out) {
 }
 
 ErrorCode truncate_file(File f, std::uint64_t length) {
-  const int fd = static_cast<int>(f.handle);
   // Only an ordinary file has contents to cut; a device or a pipe named as
   // the file (/dev/null, a FIFO) takes the cards as they come.
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) return ErrorCode::kNone;
-  if (::ftruncate(fd, static_cast<off_t>(length)) == 0) return ErrorCode::kNone;
+  if (!f.ordinary) return ErrorCode::kNone;
+  if (::ftruncate(static_cast<int>(f.handle), static_cast<off_t>(length)) == 0) return ErrorCode::kNone;
   return ErrorCode::kReadOnly;
 }
 
-ErrorCode write_file(File f, std::string_view bytes) {
+FileWrite write_file(File f, std::string_view bytes) {
   const int fd = static_cast<int>(f.handle);
+  const WriteEnd end = write_fully(
+      bytes, [fd](std::string_view rest) { return write_call(fd, rest); },
+      [&](bool blocked) { return !blocked || f.ordinary || wait_ready(fd, POLLOUT); });
+  if (end.stopped) return FileWrite{ErrorCode::kNone, true};
+  if (end.done()) return FileWrite{};
+  if (f.ordinary && end.written > 0) take_back(fd, end.written);
+  return FileWrite{write_reason(end.error), false};
+}
+
+ErrorCode sync_file(File f) {
+  if (!f.ordinary) return ErrorCode::kNone;
   for (;;) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return write_reason(errno);
-    if (static_cast<std::size_t>(n) == bytes.size()) return ErrorCode::kNone;
-    // A short write is a full device or a file-size limit. The part that
-    // did get stored is taken back, so the file ends with the last whole
-    // block, as if the system had stored nothing (a pipe cannot seek: -1).
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    if (end >= n && ::ftruncate(fd, end - n) == 0) ::lseek(fd, end - n, SEEK_SET);
-    return ErrorCode::kNoSpace;
+    if (::fsync(static_cast<int>(f.handle)) == 0) return ErrorCode::kNone;
+    if (errno == EINTR) continue;
+    // A file system that cannot sync has nothing to wait for.
+    if (errno == EINVAL || errno == EROFS) return ErrorCode::kNone;
+    return write_reason(errno);
   }
 }
 
-void close_file(File f) { ::close(static_cast<int>(f.handle)); }
+ErrorCode close_file(File f) {
+  // An interrupted close has released the descriptor all the same; closing
+  // it again could close another file.
+  if (::close(static_cast<int>(f.handle)) == 0 || errno == EINTR) return ErrorCode::kNone;
+  return write_reason(errno);
+}
 
 }  // namespace pvt::platform

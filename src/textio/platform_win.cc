@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "textio/platform.h"
+#include "textio/write_loop.h"
 
 namespace pvt::platform {
 
@@ -51,15 +52,25 @@ bool is_terminal(Stream s) {
   return usable(h) && GetConsoleMode(h, &mode) != 0;
 }
 
+namespace {
+
+// One WriteFile call of at most 64 KiB, as the write loop sees it.
+WriteCall write_call(HANDLE h, std::string_view bytes) {
+  const DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
+  DWORD n = 0;
+  if (!WriteFile(h, bytes.data(), chunk, &n, nullptr))
+    return WriteCall{WriteCall::kFailed, 0, static_cast<int>(GetLastError())};
+  return WriteCall{WriteCall::kWrote, n, 0};
+}
+
+}  // namespace
+
 void write_all(Stream s, std::string_view bytes) {
   HANDLE h = std_handle(s);
   if (!usable(h)) return;
-  while (!bytes.empty()) {
-    DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
-    DWORD n = 0;
-    if (!WriteFile(h, bytes.data(), chunk, &n, nullptr) || n == 0) return;  // the screen is gone: drop the text
-    bytes.remove_prefix(n);
-  }
+  // A screen that is gone drops the text.
+  write_fully(
+      bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
 }
 
 long read_in(char* buf, std::size_t n) {
@@ -115,12 +126,24 @@ ErrorCode open_reason(DWORD err) {
   }
 }
 
+// The code for a write, flush or close that the system failed: a file that
+// refuses writing, or one that did not store the bytes, whatever the reason.
 ErrorCode write_reason(DWORD err) {
   switch (err) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ErrorCode::kNoSpace;
-    default: return ErrorCode::kReadOnly;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_SHARING_VIOLATION: return ErrorCode::kReadOnly;
+    default:  // a full disk, and every other reason
+      return ErrorCode::kNoSpace;
   }
+}
+
+// Cuts off the `stored` bytes of a write that failed part way.
+void take_back(HANDLE h, std::size_t stored) {
+  LARGE_INTEGER back;
+  back.QuadPart = -static_cast<LONGLONG>(stored);
+  if (SetFilePointerEx(h, back, nullptr, FILE_CURRENT)) SetEndOfFile(h);
 }
 
 }  // namespace
@@ -137,6 +160,8 @@ ErrorCode open_file(const std::string& name, File* out) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       out->handle = reinterpret_cast<std::intptr_t>(h);
+      // A name the system resolves to a device (AUX, COM2, ...) is no ordinary file.
+      out->ordinary = GetFileType(h) == FILE_TYPE_DISK;
       return ErrorCode::kNone;
     }
     err = GetLastError();
@@ -146,26 +171,30 @@ ErrorCode open_file(const std::string& name, File* out) {
 
 ErrorCode truncate_file(File f, std::uint64_t length) {
   HANDLE h = handle_of(f);
-  // A name the system resolves to a device (AUX, COM2, ...) has no length to cut.
-  if (GetFileType(h) != FILE_TYPE_DISK) return ErrorCode::kNone;
+  if (!f.ordinary) return ErrorCode::kNone;  // a device has no length to cut
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(length);
   if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN) || !SetEndOfFile(h)) return ErrorCode::kReadOnly;
   return ErrorCode::kNone;
 }
 
-ErrorCode write_file(File f, std::string_view bytes) {
+FileWrite write_file(File f, std::string_view bytes) {
   HANDLE h = handle_of(f);
-  while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
-    DWORD n = 0;
-    if (!WriteFile(h, bytes.data(), chunk, &n, nullptr)) return write_reason(GetLastError());
-    if (n < chunk) return ErrorCode::kNoSpace;  // a short write is a full device
-    bytes.remove_prefix(n);
-  }
-  return ErrorCode::kNone;
+  const WriteEnd end = write_fully(
+      bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
+  if (end.done()) return FileWrite{};
+  if (f.ordinary && end.written > 0) take_back(h, end.written);
+  return FileWrite{write_reason(static_cast<DWORD>(end.error)), false};
 }
 
-void close_file(File f) { CloseHandle(handle_of(f)); }
+ErrorCode sync_file(File f) {
+  if (!f.ordinary || FlushFileBuffers(handle_of(f))) return ErrorCode::kNone;
+  return write_reason(GetLastError());
+}
+
+ErrorCode close_file(File f) {
+  if (CloseHandle(handle_of(f))) return ErrorCode::kNone;
+  return write_reason(GetLastError());
+}
 
 }  // namespace pvt::platform

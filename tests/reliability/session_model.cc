@@ -230,6 +230,27 @@ bool named_session(std::string_view name, Script* out) {
     s.create("COND.DAT", {f});
     s.exit();
     *out = std::move(s);
+  } else if (name == "blocks") {
+    // Three feeds, one of each kind of section, on more than ten blocks.
+    Script s("BLOCKS.DAT");
+    s.start();
+    FeedPlan gas;
+    gas.mix = 12;
+    gas.mhyp = 3;
+    gas.ipr = 1;
+    gas.count = 60;
+    FeedPlan flash;
+    flash.mix = 8;
+    flash.mhyp = 2;
+    flash.fk = true;
+    flash.ipr = 3;
+    flash.nstream = 3;
+    flash.count = 60;
+    FeedPlan equilibrium;
+    equilibrium.count = 150;
+    s.create("BLOCKS.DAT", {gas, flash, equilibrium});
+    s.exit();
+    *out = std::move(s);
   } else if (name == "large") {
     // A hundred feeds of 1,000 components with 500 fractions; the first has
     // 1,000 streams and 9,999 conditions, the next ones 9,999 depletion

@@ -64,8 +64,9 @@ class Script {
 
 // The sessions the reliability tests run, by name: "equilibrium",
 // "depletion", "flash" (a few lines each, every branch of the dialogue),
-// "conditions" and "long" (100 and 3,000 conditions), "small" and "large"
-// (the large counts, and a small deck of the same kind).
+// "conditions" and "long" (100 and 3,000 conditions), "blocks" (three
+// feeds on more than ten blocks), "small" and "large" (the large counts,
+// and a small deck of the same kind).
 // Returns false for an unknown name.
 bool named_session(std::string_view name, Script* out);
 

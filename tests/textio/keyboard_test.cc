@@ -110,8 +110,34 @@ TEST(KeyboardStream, RefusedRead) {
 TEST(KeyboardTerminal, OneReadPerLine) {
   ScriptKeyboard kb(true, {{"FIRST\r\n"}, {"\r\n"}, {"THIRD\n"}, {"NO LF"}});
   EXPECT_EQ(drain(kb), (std::vector<std::string>{"FIRST", "", "THIRD", "NO LF", kEnd}));
-  EXPECT_EQ(kb.reads, 5);
-  for (std::size_t n : kb.asked) EXPECT_EQ(n, Keyboard::kTerminalRead);
+  EXPECT_EQ(kb.reads, 5);  // the line without LF is continued by a read that finds the end
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(kb.asked.at(i), Keyboard::kTerminalRead);
+}
+
+// A read that stops short of the line end (a signal, the system's own
+// choice, Ctrl-D typed inside a line) is continued; the data ending after
+// part of a line makes that part the last line.
+TEST(KeyboardTerminal, ReadCutShortIsContinued) {
+  const Case cases[] = {
+      {"two pieces", {{"AB"}, {"C\r\n"}, {"D\r\n"}}, {"ABC", "D", kEnd}},
+      {"byte by byte", bytes_one_by_one("HELLO\r\nW\n"), {"HELLO", "W", kEnd}},
+      {"CR and LF apart", {{"AB\r"}, {"\n"}}, {"AB", kEnd}},
+      {"end after part of a line", {{"AB"}}, {"AB", kEnd}},
+  };
+  for (const Case& c : cases) {
+    ScriptKeyboard kb(true, c.chunks);
+    EXPECT_EQ(drain(kb), c.want) << c.name;
+  }
+  ScriptKeyboard ended(true, {{"AB"}});
+  drain(ended);
+  EXPECT_EQ(ended.reads, 2);  // the end is not asked for twice
+  for (std::size_t i = 0; i < ended.asked.size(); ++i) EXPECT_EQ(ended.asked[i], i == 0 ? 132u : 130u);
+
+  std::string_view line;
+  ScriptKeyboard too_long(true, {{std::string(100, 'a')}, {std::string(31, 'a') + "\r\n"}});
+  expect_read_fatal([&] { too_long.next_line(&line); }, ErrorCode::kTerminalOverflow, "131 in two reads");
+  ScriptKeyboard refused(true, {{"AB"}, {"", true}});
+  expect_read_fatal([&] { refused.next_line(&line); }, ErrorCode::kReadRefused, "refused after part of a line");
 }
 
 TEST(KeyboardTerminal, LineLength) {

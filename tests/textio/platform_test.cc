@@ -46,8 +46,8 @@ TEST_F(PlatformFiles, CreatesAMissingFileAndWritesBytesUnchanged) {
   ASSERT_EQ(platform::open_file(path("NEW.DAT"), &f), ErrorCode::kNone);
   ASSERT_TRUE(f.valid());
   EXPECT_TRUE(fs::exists(dir_ / "NEW.DAT"));
-  EXPECT_EQ(platform::write_file(f, "A\r\nB\n\r\x1a\r\n"), ErrorCode::kNone);
-  platform::close_file(f);
+  EXPECT_EQ(platform::write_file(f, "A\r\nB\n\r\x1a\r\n").error, ErrorCode::kNone);
+  EXPECT_EQ(platform::close_file(f), ErrorCode::kNone);
   EXPECT_EQ(read("NEW.DAT"), "A\r\nB\n\r\x1a\r\n");
 }
 
@@ -55,19 +55,19 @@ TEST_F(PlatformFiles, OpensAnExistingFileUntouchedUntilCut) {
   write("OLD.DAT", "0123456789\r\n");
   platform::File f;
   ASSERT_EQ(platform::open_file(path("OLD.DAT"), &f), ErrorCode::kNone);
-  platform::close_file(f);
+  EXPECT_EQ(platform::close_file(f), ErrorCode::kNone);
   EXPECT_EQ(read("OLD.DAT"), "0123456789\r\n");
 
   // Writing without the cut overwrites from the start and keeps the rest.
   ASSERT_EQ(platform::open_file(path("OLD.DAT"), &f), ErrorCode::kNone);
-  EXPECT_EQ(platform::write_file(f, "ab"), ErrorCode::kNone);
-  platform::close_file(f);
+  EXPECT_EQ(platform::write_file(f, "ab").error, ErrorCode::kNone);
+  EXPECT_EQ(platform::close_file(f), ErrorCode::kNone);
   EXPECT_EQ(read("OLD.DAT"), "ab23456789\r\n");
 
   ASSERT_EQ(platform::open_file(path("OLD.DAT"), &f), ErrorCode::kNone);
   EXPECT_EQ(platform::truncate_file(f, 0), ErrorCode::kNone);
-  EXPECT_EQ(platform::write_file(f, "X\r\n"), ErrorCode::kNone);
-  platform::close_file(f);
+  EXPECT_EQ(platform::write_file(f, "X\r\n").error, ErrorCode::kNone);
+  EXPECT_EQ(platform::close_file(f), ErrorCode::kNone);
   EXPECT_EQ(read("OLD.DAT"), "X\r\n");
 }
 
@@ -100,8 +100,8 @@ TEST_F(PlatformFiles, TheNullDeviceTakesCardsAndCreatesNothing) {
   const ErrorCode opened = platform::open_file(null_path, &f);
   fs::current_path(before);
   ASSERT_EQ(opened, ErrorCode::kNone);
-  EXPECT_EQ(platform::write_file(f, std::string(4096, 'x')), ErrorCode::kNone);
-  platform::close_file(f);
+  EXPECT_EQ(platform::write_file(f, std::string(4096, 'x')).error, ErrorCode::kNone);
+  EXPECT_EQ(platform::close_file(f), ErrorCode::kNone);
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 

@@ -1,0 +1,234 @@
+// Every call at the platform seam failed in turn, in-process: whole
+// sessions run through run_session() over the fake platform (files in
+// memory), first clean to count the calls, then once for every call index
+// of every call with every failure it can report. Each run's exit status,
+// standard error, deck bytes and screen must be what the failure calls for.
+// The same faults the preloaded library gives at the system calls, but fast
+// enough for many sessions, under the sanitizers, and on Windows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/run_session.h"
+#include "fake_platform.h"
+#include "session_model.h"
+#include "textio/console.h"
+#include "textio/keyboard.h"
+
+namespace pvt {
+namespace {
+
+using fake::Call;
+constexpr std::size_t kBlock = 1024;
+
+struct Session {
+  std::string label;
+  std::string answers;
+  std::string deck;  // the deck's name as typed
+};
+
+struct Outcome {
+  int status = 0;
+  std::string out, err;
+  std::optional<std::string> deck;
+  bool all_closed = true;
+  std::vector<std::size_t> reads;
+  long counts[static_cast<int>(Call::kCount)] = {};
+};
+
+// Keyboard modes: a stream read in pieces, and a terminal whose reads come
+// short of a line.
+struct Mode {
+  const char* name;
+  bool terminal;
+  std::size_t piece;
+};
+constexpr Mode kModes[] = {{"stream", false, 32}, {"terminal", true, 5}};
+
+Outcome run(const Session& s, const Mode& m, const std::string& input, const fake::Fault& fault = {}) {
+  fake::reset();
+  fake::set_input(input, m.piece, m.terminal);
+  fake::inject(fault);
+  Outcome o;
+  {
+    Console console(false);
+    Keyboard keyboard(m.terminal, &console);
+    o.status = run_session(console, keyboard, {});
+  }
+  o.out = fake::standard_output();
+  o.err = fake::standard_error();
+  if (const fake::FileState* f = fake::file(s.deck)) o.deck = f->contents;
+  for (const fake::FileState& f : fake::files()) o.all_closed = o.all_closed && !f.open;
+  o.reads = fake::reads();
+  for (int c = 0; c < static_cast<int>(Call::kCount); ++c) o.counts[c] = fake::calls(static_cast<Call>(c));
+  return o;
+}
+
+std::string report(const char* code, const char* statement, const std::string& unit, const char* message) {
+  return std::string("\r\nrun-time error F") + code + ": " + statement + "(" + unit + ")\r\n- " + message + "\r\n";
+}
+
+const char kInternal[] =
+    "\r\ninternal error: std::bad_alloc\r\n- a fault of pvtdeck itself, not of the replies\r\n";
+
+// The input up to the last line end among its first `bytes`.
+std::string whole_lines(const std::string& answers, std::size_t bytes) {
+  const std::size_t lf = bytes == 0 ? std::string::npos : answers.rfind('\n', std::min(bytes, answers.size()) - 1);
+  return lf == std::string::npos ? std::string() : answers.substr(0, lf + 1);
+}
+
+bool sound(const std::string& whole, const std::string& deck) {
+  if (!whole.starts_with(deck)) return false;
+  return deck.size() == whole.size() || deck.size() % kBlock == 0 || deck.ends_with("\r\n");
+}
+
+// One failure and what it must give.
+struct Expected {
+  int status = 0;
+  std::string err;
+  std::optional<std::string> deck;
+  bool same_screen = false;
+};
+
+void check_session(const Session& s, const Mode& m) {
+  const Outcome clean = run(s, m, s.answers);
+  ASSERT_EQ(clean.status, kExitDone) << s.label << " " << m.name << ": " << clean.err;
+  ASSERT_TRUE(clean.deck.has_value());
+  const std::string whole = *clean.deck;
+  const long writes = clean.counts[static_cast<int>(Call::kWrite)];
+  ASSERT_EQ(static_cast<std::size_t>(writes), (whole.size() + kBlock - 1) / kBlock);
+
+  // The deck of the same session with its input ended before read k.
+  auto cut_deck = [&](long k) {
+    std::size_t delivered = 0;
+    for (long i = 0; i + 1 < k; ++i) delivered += clean.reads.at(static_cast<std::size_t>(i));
+    return run(s, m, whole_lines(s.answers, delivered)).deck;
+  };
+  const std::string file_stmt_last = whole.size() % kBlock != 0 ? "CLOSE" : "WRITE";
+
+  struct Variant {
+    const char* name;
+    Call call;
+    fake::Fault fault;
+  };
+  const Variant variants[] = {
+      {"open not found", Call::kOpen, {Call::kOpen, 0, ErrorCode::kFileNotFound}},
+      {"open refused", Call::kOpen, {Call::kOpen, 0, ErrorCode::kAccessDenied}},
+      {"open too many", Call::kOpen, {Call::kOpen, 0, ErrorCode::kTooManyFiles}},
+      {"cut refused", Call::kTruncate, {Call::kTruncate, 0, ErrorCode::kReadOnly}},
+      {"write no space", Call::kWrite, {Call::kWrite, 0, ErrorCode::kNoSpace}},
+      {"write refused", Call::kWrite, {Call::kWrite, 0, ErrorCode::kReadOnly}},
+      {"write stopped", Call::kWrite, {Call::kWrite, 0, ErrorCode::kNone, true}},
+      {"sync failed", Call::kSync, {Call::kSync, 0, ErrorCode::kNoSpace}},
+      {"close failed", Call::kClose, {Call::kClose, 0, ErrorCode::kNoSpace}},
+      {"read refused", Call::kRead, {Call::kRead, 0}},
+      {"read stopped", Call::kRead, {Call::kRead, 0, ErrorCode::kNone, true}},
+      {"read out of memory", Call::kRead, {Call::kRead, 0, ErrorCode::kNone, false, true}},
+      {"screen lost", Call::kScreen, {Call::kScreen, 0}},
+      {"screen out of memory", Call::kScreen, {Call::kScreen, 0, ErrorCode::kNone, false, true}},
+  };
+  int runs = 0;
+  for (const Variant& v : variants) {
+    const long count = clean.counts[static_cast<int>(v.call)];
+    for (long k = 1; k <= count; ++k) {
+      fake::Fault fault = v.fault;
+      fault.k = k;
+      const Outcome o = run(s, m, s.answers, fault);
+      ++runs;
+      const std::string at = s.label + " " + m.name + ": " + v.name + " at call " + std::to_string(k) + " of " +
+                             std::to_string(count);
+      Expected e;
+      e.status = 1;
+      e.deck = whole;
+      const std::string block_stmt = k == writes ? file_stmt_last : "WRITE";
+      switch (v.call) {
+        case Call::kOpen:
+          e.err = report(v.fault.code == ErrorCode::kFileNotFound   ? "6416"
+                         : v.fault.code == ErrorCode::kAccessDenied ? "6414"
+                                                                    : "6417",
+                         "OPEN", s.deck,
+                         v.fault.code == ErrorCode::kFileNotFound   ? "file not found"
+                         : v.fault.code == ErrorCode::kAccessDenied ? "access not allowed"
+                                                                    : "too many open files");
+          e.deck = std::nullopt;
+          break;
+        case Call::kTruncate:
+          e.err = report("6421", "WRITE", s.deck, "file read-only or locked against writing");
+          e.deck = "";
+          break;
+        case Call::kWrite:
+          if (!v.fault.stop)
+            e.err = v.fault.code == ErrorCode::kNoSpace
+                        ? report("6422", block_stmt.c_str(), s.deck, "no space left on device")
+                        : report("6421", block_stmt.c_str(), s.deck, "file read-only or locked against writing");
+          e.deck = whole.substr(0, static_cast<std::size_t>(k - 1) * kBlock);
+          break;
+        case Call::kSync:
+        case Call::kClose: e.err = report("6422", "CLOSE", s.deck, "no space left on device"); break;
+        case Call::kRead:
+          if (v.fault.raise) {
+            e.status = kExitInternal;
+            e.err = kInternal;
+          } else if (!v.fault.stop) {
+            e.err = report("6500", "READ", "CON", "file not open for reading or file locked");
+          }
+          e.deck = cut_deck(k);
+          break;
+        case Call::kScreen:
+          if (v.fault.raise) {
+            e.status = kExitInternal;
+            e.err = kInternal;
+            e.deck = o.deck;  // whole cards: checked as sound below
+          } else {
+            e.status = kExitDone;
+          }
+          break;
+        default: break;
+      }
+      EXPECT_EQ(o.status, e.status) << at;
+      EXPECT_EQ(o.err, e.err) << at;
+      EXPECT_EQ(o.deck, e.deck) << at;
+      if (o.deck) {
+        EXPECT_TRUE(sound(whole, *o.deck)) << at << ": the deck ends inside a card";
+      }
+      EXPECT_TRUE(o.all_closed) << at << ": a file was left open";
+    }
+  }
+  std::printf("%s %s: %zu-byte deck, %d runs\n", s.label.c_str(), m.name, whole.size(), runs);
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<Session> sessions() {
+  std::vector<Session> all;
+  const std::pair<const char*, const char*> examples[] = {{"equilibrium", "EQUIL.DAT"},
+                                                          {"gas_depletion", "GASDEPL.DAT"},
+                                                          {"oil_depletion", "OILDEPL.DAT"},
+                                                          {"successive_flash", "FLASH.DAT"},
+                                                          {"two_feeds", "TWOFEED.DAT"}};
+  for (const auto& [name, deck] : examples)
+    all.push_back(Session{name, read_text(std::string(PVTDECK_EXAMPLES) + "/" + name + ".answers"), deck});
+  for (const char* name : {"equilibrium", "depletion", "flash", "conditions", "blocks"}) {
+    reliability::Script s("");
+    reliability::named_session(name, &s);
+    all.push_back(Session{std::string("model ") + name, s.answers(), s.deck_name()});
+  }
+  return all;
+}
+
+TEST(FaultSeam, EveryCallFailedInTurn) {
+  for (const Session& s : sessions()) {
+    ASSERT_FALSE(s.answers.empty()) << s.label;
+    for (const Mode& m : kModes) check_session(s, m);
+  }
+}
+
+}  // namespace
+}  // namespace pvt

@@ -1,0 +1,242 @@
+// A library preloaded into pvtdeck (LD_PRELOAD) that fails one chosen
+// system call: the k-th open, read, write, close or fsync/fdatasync of one
+// class of descriptors, with an error number or a short count. It counts
+// every call of every class, so a clean run tells how many there are.
+//
+//   PVTDECK_FAULT=CLASS:CALL:K:KIND  the call to fail (none: count only)
+//       CLASS deck (opened under PVTDECK_FAULT_DECK), stdin, screen (1 and 2)
+//       CALL  open read write close fsync
+//       KIND  EIO ENOSPC EDQUOT EFBIG EINTR EAGAIN, short (half the bytes),
+//             short+ENOSPC (half, then ENOSPC for the rest)
+//   PVTDECK_FAULT_DECK=NAME   the deck's name as pvtdeck opens it
+//   PVTDECK_FAULT_PIECE=N     reads of standard input take at most N bytes
+//   PVTDECK_FAULT_LOG=PATH    gets "CLASS CALL COUNT" lines at exit, and
+//                             "fired" when the fault was injected
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum Class { kDeck, kStdin, kScreen, kClasses, kNoClass = -1 };
+enum Call { kOpen, kRead, kWrite, kClose, kSync, kCalls };
+const char* const kClassNames[] = {"deck", "stdin", "screen"};
+const char* const kCallNames[] = {"open", "read", "write", "close", "fsync"};
+
+struct Real {
+  int (*open)(const char*, int, ...);
+  ssize_t (*read)(int, void*, size_t);
+  ssize_t (*write)(int, const void*, size_t);
+  int (*close)(int);
+  int (*fsync)(int);
+  int (*fdatasync)(int);
+};
+
+Real& real() {
+  static Real r = [] {
+    Real x;
+    x.open = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    x.read = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
+    x.write = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
+    x.close = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+    x.fsync = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    x.fdatasync = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    return x;
+  }();
+  return r;
+}
+
+struct Plan {
+  int cls = kNoClass;
+  int call = -1;
+  long k = 0;
+  int error = 0;            // the errno to give, 0 for a short count
+  bool short_then = false;  // short, and the next call of the kind fails with `error`
+  const char* deck = nullptr;
+  long piece = 0;
+  const char* log = nullptr;
+};
+
+long g_counts[kClasses][kCalls];
+bool g_deck_fd[4096];
+bool g_fired = false;
+bool g_fail_next = false;  // the second half of short+ENOSPC
+
+int lookup(const char* const* names, int n, const char* s, std::size_t len) {
+  for (int i = 0; i < n; ++i)
+    if (std::strlen(names[i]) == len && std::strncmp(names[i], s, len) == 0) return i;
+  return -1;
+}
+
+int error_named(const char* s) {
+  static const struct {
+    const char* name;
+    int value;
+  } kErrors[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
+                 {"EFBIG", EFBIG}, {"EINTR", EINTR},   {"EAGAIN", EAGAIN}};
+  for (const auto& e : kErrors)
+    if (std::strcmp(e.name, s) == 0) return e.value;
+  std::fprintf(stderr, "inject: unknown fault kind %s\n", s);
+  std::abort();
+}
+
+const Plan& plan() {
+  static Plan p = [] {
+    Plan x;
+    x.deck = std::getenv("PVTDECK_FAULT_DECK");
+    x.log = std::getenv("PVTDECK_FAULT_LOG");
+    if (const char* piece = std::getenv("PVTDECK_FAULT_PIECE")) x.piece = std::atol(piece);
+    const char* f = std::getenv("PVTDECK_FAULT");
+    if (f == nullptr || *f == '\0') return x;
+    const char* c1 = std::strchr(f, ':');
+    const char* c2 = c1 ? std::strchr(c1 + 1, ':') : nullptr;
+    const char* c3 = c2 ? std::strchr(c2 + 1, ':') : nullptr;
+    if (c3 == nullptr) {
+      std::fprintf(stderr, "inject: PVTDECK_FAULT is not CLASS:CALL:K:KIND\n");
+      std::abort();
+    }
+    x.cls = lookup(kClassNames, kClasses, f, static_cast<std::size_t>(c1 - f));
+    x.call = lookup(kCallNames, kCalls, c1 + 1, static_cast<std::size_t>(c2 - c1 - 1));
+    x.k = std::atol(c2 + 1);
+    const char* kind = c3 + 1;
+    if (std::strcmp(kind, "short") == 0) {
+    } else if (std::strcmp(kind, "short+ENOSPC") == 0) {
+      x.short_then = true;
+      x.error = ENOSPC;
+    } else {
+      x.error = error_named(kind);
+    }
+    if (x.cls < 0 || x.call < 0 || x.k < 1) {
+      std::fprintf(stderr, "inject: bad PVTDECK_FAULT %s\n", f);
+      std::abort();
+    }
+    return x;
+  }();
+  return p;
+}
+
+void note(const char* text) {
+  if (plan().log == nullptr) return;
+  int fd = real().open(plan().log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  real().write(fd, text, std::strlen(text));
+  real().close(fd);
+}
+
+int class_of(int fd) {
+  if (fd == 0) return kStdin;
+  if (fd == 1 || fd == 2) return kScreen;
+  if (fd >= 0 && fd < 4096 && g_deck_fd[fd]) return kDeck;
+  return kNoClass;
+}
+
+// Counts the call; true when this is the one to fail.
+bool chosen(int cls, int call) {
+  if (cls == kNoClass) return false;
+  const long n = ++g_counts[cls][call];
+  const Plan& p = plan();
+  return p.cls == cls && p.call == call && p.k == n;
+}
+
+int fail(int error) {
+  g_fired = true;
+  note("fired\n");
+  errno = error;
+  return -1;
+}
+
+__attribute__((destructor)) void write_counts() {
+  char line[96];
+  for (int c = 0; c < kClasses; ++c)
+    for (int k = 0; k < kCalls; ++k) {
+      std::snprintf(line, sizeof line, "%s %s %ld\n", kClassNames[c], kCallNames[k], g_counts[c][k]);
+      note(line);
+    }
+}
+
+// Half the count asked for, for a short count; 0 when it cannot be shorter.
+size_t half(size_t n) { return n / 2; }
+
+template <class Io>
+ssize_t transfer(int cls, int call, size_t n, Io io) {
+  if (g_fail_next && cls == plan().cls && call == plan().call) {
+    g_fail_next = false;
+    return fail(plan().error);
+  }
+  if (!chosen(cls, call)) return io(n);
+  const Plan& p = plan();
+  if (p.error != 0 && !p.short_then) return fail(p.error);
+  if (half(n) == 0) return io(n);  // one byte cannot come short: not injected
+  g_fired = true;
+  note("fired\n");
+  g_fail_next = p.short_then;
+  return io(half(n));
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list ap;
+    va_start(ap, flags);
+    mode = static_cast<mode_t>(va_arg(ap, int));
+    va_end(ap);
+  }
+  const bool deck = plan().deck != nullptr && std::strcmp(path, plan().deck) == 0;
+  if (deck && chosen(kDeck, kOpen)) return fail(plan().error);
+  const int fd = real().open(path, flags, mode);
+  if (deck && fd >= 0 && fd < 4096) g_deck_fd[fd] = true;
+  return fd;
+}
+
+int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list ap;
+    va_start(ap, flags);
+    mode = static_cast<mode_t>(va_arg(ap, int));
+    va_end(ap);
+  }
+  return open(path, flags, mode);
+}
+
+ssize_t read(int fd, void* buf, size_t n) {
+  const int cls = class_of(fd);
+  if (cls == kStdin && plan().piece > 0 && n > static_cast<size_t>(plan().piece))
+    n = static_cast<size_t>(plan().piece);
+  return transfer(cls, kRead, n, [&](size_t m) { return real().read(fd, buf, m); });
+}
+
+ssize_t write(int fd, const void* buf, size_t n) {
+  return transfer(class_of(fd), kWrite, n, [&](size_t m) { return real().write(fd, buf, m); });
+}
+
+// The descriptor is released whatever close says, as on Linux.
+int close(int fd) {
+  const int cls = class_of(fd);
+  if (fd >= 0 && fd < 4096) g_deck_fd[fd] = false;
+  const bool fails = chosen(cls, kClose);
+  const int r = real().close(fd);
+  return fails ? fail(plan().error) : r;
+}
+
+int fsync(int fd) {
+  if (chosen(class_of(fd), kSync)) return fail(plan().error);
+  return real().fsync(fd);
+}
+
+int fdatasync(int fd) {
+  if (chosen(class_of(fd), kSync)) return fail(plan().error);
+  return real().fdatasync(fd);
+}
+
+}  // extern "C"
