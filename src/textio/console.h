@@ -33,6 +33,14 @@ class OutStream {
     }
     write_through(bytes);
   }
+  // n bytes of the current block for the caller to fill, when they fit in
+  // it (the stream is then as if written), or nullptr.
+  char* room(std::size_t n) {
+    if (n >= kBlock - fill_ || (other_ != nullptr && other_->fill_ != 0)) return nullptr;
+    char* at = buf_ + fill_;
+    fill_ += n;
+    return at;
+  }
   void flush();
   // Bytes still waiting in `other` go out before any later bytes of this
   // stream, so two streams shown on one screen keep the order of the writes.
@@ -66,7 +74,15 @@ class ScreenSink : public Sink {
   void record(std::string_view chars) override;
   void write_all(const Format& format, const FieldValue* values, std::size_t count) override;
   // The same, with the forms of this write kept by the caller.
-  void write_all(ScreenForms& forms, const Format& format, const FieldValue* values, std::size_t count);
+  void write_all(ScreenForms& forms, const Format& format, const FieldValue* values, std::size_t count) {
+    const int state = open_line_ ? 1 : 0;
+    if (count == 0 && forms.made[state] && forms.state[state].usable && len_ == 0 && !split_) {
+      out_.write(forms.state[state].bytes);  // a question without numbers, as laid out before
+      open_line_ = true;
+      return;
+    }
+    write_kept(forms, format, values, count);
+  }
 
   static constexpr std::size_t kRecordSize = 132;
 
@@ -75,6 +91,7 @@ class ScreenSink : public Sink {
   void write_advance_and_text();
   static ScreenForm make_form(const Format& format, std::size_t count, bool open_line);
   bool write_form(const ScreenForm& form, const FieldValue* values, std::size_t count);
+  void write_kept(ScreenForms& forms, const Format& format, const FieldValue* values, std::size_t count);
 
   // The longest line advance, kept free in front of the record so that the
   // advance and the text go out in one write.

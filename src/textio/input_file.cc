@@ -157,6 +157,20 @@ void InputFile::end_record() {
     return;
   }
   if (!written_) first_write();
+  end_card();
+}
+
+void InputFile::record(std::string_view chars) {
+  if (device_sink_) {
+    device_sink_->record(chars);
+    return;
+  }
+  if (!written_) first_write();
+  append(chars);
+  end_card();
+}
+
+void InputFile::end_card() {
   append("\r\n");
   card_end_ = fill_;
 }

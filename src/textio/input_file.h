@@ -48,6 +48,7 @@ class InputFile : public Sink {
   // Sink: cards of the record writes.
   void put(std::string_view chars) override;
   void end_record() override;
+  void record(std::string_view chars) override;
 
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kMaxName = 79;
@@ -65,6 +66,7 @@ class InputFile : public Sink {
     append_blocks(bytes);
   }
   void append_blocks(std::string_view bytes);
+  void end_card();
   void write_block(std::string_view bytes, Statement statement);
 
   Replies& replies_;

@@ -20,12 +20,16 @@ Layout::Layout(const Format& format, std::size_t values) {
     if (static_cast<std::size_t>(r.length) > kMaxRecord) return;
     Record record;
     record.chars.assign(static_cast<std::size_t>(r.length), ' ');
+    record.all_fields = true;
     for (const Span& span : r.spans) {
       const auto column = static_cast<std::size_t>(span.column);
-      if (span.kind == SpanKind::kField)
+      if (span.kind == SpanKind::kField) {
         record.fields.push_back(Field{span.item, column});
-      else if (span.kind == SpanKind::kLiteral)
-        record.chars.replace(column, span.item->literal.size(), span.item->literal);
+      } else {
+        record.all_fields = false;
+        if (span.kind == SpanKind::kLiteral)
+          record.chars.replace(column, span.item->literal.size(), span.item->literal);
+      }
     }
     records_.push_back(std::move(record));
   }
@@ -45,7 +49,7 @@ void Layout::write(Sink& sink, const FieldValue* values) const {
   char buf[kMaxRecord];
   for (const Record& r : records_) {
     const std::size_t size = r.chars.size();
-    if (size > 0) std::memcpy(buf, r.chars.data(), size);
+    if (!r.all_fields) std::memcpy(buf, r.chars.data(), size);
     for (const Field& f : r.fields) render_field(*values++, *f.item, buf + f.column);
     sink.record(std::string_view(buf, size));
   }

@@ -42,6 +42,7 @@ class Layout {
   struct Record {
     std::string chars;  // value columns blank
     std::vector<Field> fields;
+    bool all_fields = false;  // the fields cover every column
   };
   const std::vector<Record>& records() const { return records_; }
 

@@ -211,23 +211,28 @@ bool parse_plain_integer(std::string_view s, std::int32_t* out) {
 // The digits are exact in a float and so is the power of ten, so one
 // division rounds once, correctly, to the nearest float.
 bool parse_plain_real(std::string_view s, int decimals, float* out) {
+  if (s.size() > 19) return false;  // every digit fits in 64 bits
   const char* p = s.data();
   const char* const end = p + s.size();
-  if (s.size() > 19) return false;  // every digit fits in 64 bits
   bool negative = false;
-  if (p < end && is_sign(*p)) negative = *p++ == '-';
+  if (p != end && is_sign(*p)) negative = *p++ == '-';
   std::uint64_t digits = 0;
-  while (p < end && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  int places = decimals;
-  if (p < end && *p == '.') {
-    const char* const first = ++p;
-    while (p < end && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    places = static_cast<int>(p - first);
+  const char* point = nullptr;  // just after the decimal point
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (d <= 9) {
+      digits = digits * 10 + d;
+    } else if (*p == '.' && point == nullptr) {
+      point = p + 1;
+    } else {
+      return false;
+    }
   }
+  const int places = point != nullptr ? static_cast<int>(end - point) : decimals;
   // Leading zeros aside, fewer than 8 digits.
-  if (p != end || digits >= 10000000 || places > 10) return false;
+  if (digits >= 10000000 || places > 10) return false;
   static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  const float v = static_cast<float>(digits) / kPow10[places];  // digits 0 gives a zero of the sign
+  const float v = static_cast<float>(static_cast<std::int32_t>(digits)) / kPow10[places];  // 0 keeps the sign
   *out = negative ? -v : v;
   return true;
 }

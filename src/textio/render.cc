@@ -21,7 +21,29 @@ struct Pow5Table {
 };
 constexpr Pow5Table kPow5;
 
-void fill_stars(int w, char* out) { std::memset(out, '*', static_cast<std::size_t>(w)); }
+// n characters c: a field is mostly short, and a few fixed-size stores that
+// overlap cost less than a call.
+void fill(char* out, char c, int n) {
+  const std::uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(c);
+  if (n >= 8 && n <= 16) {
+    std::memcpy(out, &eight, 8);
+    std::memcpy(out + n - 8, &eight, 8);
+  } else if (n >= 4 && n < 8) {
+    const auto four = static_cast<std::uint32_t>(eight);
+    std::memcpy(out, &four, 4);
+    std::memcpy(out + n - 4, &four, 4);
+  } else if (n >= 2 && n < 4) {
+    const auto two = static_cast<std::uint16_t>(eight);
+    std::memcpy(out, &two, 2);
+    std::memcpy(out + n - 2, &two, 2);
+  } else if (n == 1) {
+    *out = c;
+  } else if (n > 16) {
+    std::memset(out, c, static_cast<std::size_t>(n));
+  }
+}
+
+void fill_stars(int w, char* out) { fill(out, '*', w); }
 
 // Right-aligns the `len` characters ending at `end` in a field of w.
 void place(const char* end, int len, int w, char* out) {
@@ -29,7 +51,7 @@ void place(const char* end, int len, int w, char* out) {
     fill_stars(w, out);
     return;
   }
-  std::memset(out, ' ', static_cast<std::size_t>(w - len));
+  fill(out, ' ', w - len);
   std::memcpy(out + (w - len), end - len, static_cast<std::size_t>(len));
 }
 
@@ -80,22 +102,28 @@ struct Pow10Table {
 constexpr Pow10Table kPow10;
 
 // Writes exactly n digits of v < 10^n, leading zeros included, in front of
-// `end`; in 32 bits when they do.
-template <class U>
-void digits_before_in(U v, int n, char* end) {
-  for (; n >= 2; n -= 2) {
+// `end`, two at a time; returns where they start.
+char* digits_before(std::uint64_t v, int n, char* end) {
+  char* const start = end - n;
+  while (end - start >= 2) {
     end -= 2;
     std::memcpy(end, kPairs.v + static_cast<std::size_t>(v % 100) * 2, 2);
     v /= 100;
   }
-  if (n == 1) end[-1] = static_cast<char>('0' + v);
+  if (end != start) end[-1] = static_cast<char>('0' + v);
+  return start;
 }
 
-void digits_before(std::uint64_t v, int n, char* end) {
-  if (v <= 0xFFFFFFFFu)
-    digits_before_in(static_cast<std::uint32_t>(v), n, end);
-  else
-    digits_before_in(v, n, end);
+// The same in 32 bits.
+char* digits_before32(std::uint32_t v, int n, char* end) {
+  char* const start = end - n;
+  while (end - start >= 2) {
+    end -= 2;
+    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v % 100) * 2, 2);
+    v /= 100;
+  }
+  if (end != start) end[-1] = static_cast<char>('0' + v);
+  return start;
 }
 
 // The count of decimal digits of v >= 1: from its bit length, floor(bits *
@@ -107,22 +135,21 @@ int digit_count(std::uint64_t v) {
 }
 
 // Right-aligns the text in a field of w, or fills it with asterisks.
-// `whole` (no digit when 0) and `fraction` (d digits) are the parts of the
-// rounded value; the text is the sign, `whole`, the point, `fraction`.
-void place_parts(std::uint32_t whole, std::uint64_t fraction, int d, bool negative, int w, char* out) {
+// `whole` (no digit when 0) and `fraction` (d digits, d <= 9) are the parts
+// of the rounded value; the text is the sign, `whole`, the point,
+// `fraction`.
+void place_parts(std::uint32_t whole, std::uint32_t fraction, int d, bool negative, int w, char* out) {
   const int whole_digits = whole == 0 ? 0 : digit_count(whole);
   const int len = (negative ? 1 : 0) + whole_digits + 1 + d;
   if (len > w) {
     fill_stars(w, out);
     return;
   }
-  char* p = out + w - d;
-  digits_before(fraction, d, p + d);
+  fill(out, ' ', w - len);
+  char* p = digits_before32(fraction, d, out + w);
   *--p = '.';
-  digits_before_in(whole, whole_digits, p);
-  p -= whole_digits;
-  if (negative) *--p = '-';
-  if (p > out) std::memset(out, ' ', static_cast<std::size_t>(p - out));
+  p = digits_before32(whole, whole_digits, p);
+  if (negative) p[-1] = '-';
 }
 
 // The text of a real from its rounded digits: q >= 1 (the value times 10^s,
@@ -134,9 +161,7 @@ void place_digits(std::uint64_t q, int s, int d, bool negative, int w, char* out
   char* const end = digits + sizeof digits;
   char* p = end;
   for (int zeros = d - s; zeros > 0; --zeros) *--p = '0';
-  const int n = digit_count(q);
-  digits_before(q, n, p);
-  p -= n;
+  p = digits_before(q, digit_count(q), p);
   while (end - p < d) *--p = '0';  // below 1: no 0 before the point
   char text[66];
   char* t = text;
@@ -160,8 +185,8 @@ void place_zero(bool negative, int d, int w, char* out) {
 }
 
 // The short road for the usual values: a normal float m * 2^-r with
-// 1 <= r <= 63 (2^-40 <= |x| < 2^23, so E <= 7) and d <= 11, so that
-// m * 10^d < 2^61 and every step is exact in 64 bits.
+// 1 <= r <= 63 (2^-40 <= |x| < 2^23, so E <= 7) and d <= 9, so that
+// m * 10^d < 2^54 and every step is exact in 64 bits.
 void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out) {
   const std::uint64_t y = static_cast<std::uint64_t>(m) * kPow10.v[d];  // |x| * 10^d * 2^r
   const std::uint64_t half = std::uint64_t{1} << (r - 1);
@@ -191,7 +216,7 @@ void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out
   std::uint32_t whole = r < 32 ? m >> r : 0;
   const std::uint64_t unit = kPow10.v[d];
   if (v >= (whole + std::uint64_t{1}) * unit) ++whole;
-  place_parts(whole, v - whole * unit, d, negative, w, out);
+  place_parts(whole, static_cast<std::uint32_t>(v - whole * unit), d, negative, w, out);
 }
 
 }  // namespace
@@ -212,18 +237,16 @@ void render_int(std::int32_t value, int w, char* out) {
     fill_stars(w, out);
     return;
   }
-  char* p = out + w;
-  digits_before(u, digits, p);
-  p -= digits;
+  char* p = digits_before32(u, digits, out + w);
   if (negative) *--p = '-';
-  while (p > out) *--p = ' ';
+  fill(out, ' ', static_cast<int>(p - out));
 }
 
 void render_real(float value, int w, int d, char* out) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFF;
-  if (biased >= 87 && biased <= 149 && d <= 11) {
+  if (biased >= 87 && biased <= 149 && d <= 9) {
     render_short((bits & 0x7FFFFF) | 0x800000, 150 - static_cast<int>(biased), negative, w, d, out);
     return;
   }

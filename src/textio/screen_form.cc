@@ -73,14 +73,19 @@ bool ScreenSink::write_form(const ScreenForm& form, const FieldValue* values, st
   if (!form.usable || form.bytes.size() > kRoom) return false;
   for (std::size_t i = 0; i < count; ++i)
     if (values[i].kind != form.holes[i].item->kind) return false;  // the walk reports it, in its place
+  const std::size_t size = form.bytes.size();
   if (count == 0) {
     out_.write(form.bytes);
+  } else if (char* at = out_.room(size)) {  // filled in place
+    std::memcpy(at, form.bytes.data(), size);
+    for (std::size_t i = 0; i < count; ++i)
+      render_field(values[i], *form.holes[i].item, at + form.holes[i].offset);
   } else {
     char buf[kRoom];
-    std::memcpy(buf, form.bytes.data(), form.bytes.size());
+    std::memcpy(buf, form.bytes.data(), size);
     for (std::size_t i = 0; i < count; ++i)
       render_field(values[i], *form.holes[i].item, buf + form.holes[i].offset);
-    out_.write(std::string_view(buf, form.bytes.size()));
+    out_.write(std::string_view(buf, size));
   }
   open_line_ = true;  // every record write ends a record
   return true;
@@ -96,7 +101,8 @@ void ScreenSink::write_all(const Format& format, const FieldValue* values, std::
   Sink::write_all(format, values, count);
 }
 
-void ScreenSink::write_all(ScreenForms& forms, const Format& format, const FieldValue* values, std::size_t count) {
+void ScreenSink::write_kept(ScreenForms& forms, const Format& format, const FieldValue* values,
+                            std::size_t count) {
   if (len_ == 0 && !split_) {
     const int state = open_line_ ? 1 : 0;
     if (!forms.made[state]) {
