@@ -53,7 +53,7 @@ class OutStream {
  private:
   void write_through(std::string_view bytes);
 
-  static constexpr std::size_t kBlock = 16 * 1024;
+  static constexpr std::size_t kBlock = 64 * 1024;
   platform::Stream stream_;
   std::size_t fill_ = 0;
   OutStream* other_ = nullptr;

@@ -44,10 +44,9 @@ class Keyboard {
       const char* const start = buf_.data() + begin_;
       const void* lf = std::memchr(start, '\n', buf_.size() - begin_);
       if (lf != nullptr) {
-        const auto raw =
-            std::string_view(start, static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1);
-        begin_ += raw.size();
-        return finish_line(raw, line);
+        const auto end = static_cast<const char*>(lf);
+        begin_ += static_cast<std::size_t>(end - start) + 1;
+        return finish_line(std::string_view(start, static_cast<std::size_t>(end - start)), line);
       }
     }
     return next_line_read(line);

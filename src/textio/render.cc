@@ -45,6 +45,17 @@ void fill(char* out, char c, int n) {
 
 void fill_stars(int w, char* out) { fill(out, '*', w); }
 
+// The blanks in front of a text of w - blanks characters, written before
+// the text: one store that the text then partly covers, when it can.
+inline void blanks_in_front(char* out, int w, int blanks) {
+  if (blanks <= 8 && w >= 8)
+    std::memcpy(out, "        ", 8);
+  else if (blanks <= 4 && w >= 4)
+    std::memcpy(out, "    ", 4);
+  else
+    fill(out, ' ', blanks);
+}
+
 // Right-aligns the `len` characters ending at `end` in a field of w.
 void place(const char* end, int len, int w, char* out) {
   if (len > w) {
@@ -145,7 +156,7 @@ void place_parts(std::uint32_t whole, std::uint32_t fraction, int d, bool negati
     fill_stars(w, out);
     return;
   }
-  fill(out, ' ', w - len);
+  blanks_in_front(out, w, w - len);
   char* p = digits_before32(fraction, d, out + w);
   *--p = '.';
   p = digits_before32(whole, whole_digits, p);
@@ -237,9 +248,9 @@ void render_int(std::int32_t value, int w, char* out) {
     fill_stars(w, out);
     return;
   }
+  blanks_in_front(out, w, w - len);
   char* p = digits_before32(u, digits, out + w);
-  if (negative) *--p = '-';
-  fill(out, ' ', static_cast<int>(p - out));
+  if (negative) p[-1] = '-';
 }
 
 void render_real(float value, int w, int d, char* out) {
