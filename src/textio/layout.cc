@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "textio/columns.h"
-#include "textio/list_table.h"
 #include "textio/render.h"
 
 namespace pvt {
@@ -53,11 +52,6 @@ void Layout::write(Sink& sink, const FieldValue* values) const {
     for (const Field& f : r.fields) render_field(*values++, *f.item, buf + f.column);
     sink.record(std::string_view(buf, size));
   }
-}
-
-const Layout& layout_for(const Format& format, std::size_t values) {
-  static ListTable<Layout> layouts;
-  return layouts.get(format, values, [&] { return Layout(format, values); });
 }
 
 }  // namespace pvt

@@ -51,9 +51,6 @@ class Layout {
   bool usable_ = false;
 };
 
-// The layout of `format` with `values` values, made once.
-const Layout& layout_for(const Format& format, std::size_t values);
-
 // values[i] rendered into its field `item` at `out`; std::logic_error for
 // a value of the wrong kind.
 void render_field(const FieldValue& value, const Item& item, char* out);

@@ -4,17 +4,12 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "textio/layout.h"
 #include "textio/render.h"
 
 namespace pvt {
 
+// A sink that keeps nothing takes the walk's records one by one.
 void Sink::write_all(const Format& format, const FieldValue* values, std::size_t count) {
-  const Layout& layout = layout_for(format, count);
-  if (layout.usable()) {
-    layout.write(*this, values);
-    return;
-  }
   RecordWrite w(*this, format);
   for (std::size_t i = 0; i < count; ++i) w.value(values[i]);
   w.finish();

@@ -9,6 +9,10 @@ namespace pvt {
 
 namespace {
 
+// The longest form kept: a question's screen, with room to spare. A write
+// longer than that (a list of hundreds of values) goes record by record.
+constexpr std::size_t kMaxForm = 2048;
+
 // Keeps what the screen sink writes.
 class Capture : public OutStream {
  public:
@@ -42,8 +46,11 @@ std::string screen_bytes(const Layout& layout, bool open_line, char filler) {
 
 ScreenForm ScreenSink::make_form(const Format& format, std::size_t count, bool open_line) {
   ScreenForm form;
-  const Layout& layout = layout_for(format, count);
+  const Layout layout(format, count);
   if (!layout.usable()) return form;
+  std::size_t longest = 0;  // each record's characters and its line advance
+  for (const Layout::Record& r : layout.records()) longest += r.chars.size() + 6;
+  if (longest > kMaxForm) return form;
   std::string a = screen_bytes(layout, open_line, 'A');
   const std::string b = screen_bytes(layout, open_line, 'B');
   if (a.size() != b.size()) return form;  // a field picked a line advance
@@ -69,8 +76,7 @@ ScreenForm ScreenSink::make_form(const Format& format, std::size_t count, bool o
 // Writes the form with the values in its holes; false, having written
 // nothing, when it cannot take them.
 bool ScreenSink::write_form(const ScreenForm& form, const FieldValue* values, std::size_t count) {
-  static constexpr std::size_t kRoom = 2048;
-  if (!form.usable || form.bytes.size() > kRoom) return false;
+  if (!form.usable) return false;
   for (std::size_t i = 0; i < count; ++i)
     if (values[i].kind != form.holes[i].item->kind) return false;  // the walk reports it, in its place
   const std::size_t size = form.bytes.size();
@@ -81,7 +87,7 @@ bool ScreenSink::write_form(const ScreenForm& form, const FieldValue* values, st
     for (std::size_t i = 0; i < count; ++i)
       render_field(values[i], *form.holes[i].item, at + form.holes[i].offset);
   } else {
-    char buf[kRoom];
+    char buf[kMaxForm];
     std::memcpy(buf, form.bytes.data(), size);
     for (std::size_t i = 0; i < count; ++i)
       render_field(values[i], *form.holes[i].item, buf + form.holes[i].offset);

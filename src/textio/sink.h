@@ -38,8 +38,8 @@ class Sink {
   }
   // A whole record write with all its `count` values at once (none, or a
   // question's numbers, or a card's values). Its records are the same every
-  // time but for the value fields: by default the layout of the list makes
-  // them (the walk when a layout cannot); a sink may keep what they come to.
+  // time but for the value fields, so a sink may keep what they come to; by
+  // default the walk makes them.
   virtual void write_all(const Format& format, const FieldValue* values, std::size_t count);
 };
 
