@@ -127,14 +127,14 @@ char* digits_before(std::uint64_t v, int n, char* end) {
 
 // The same in 32 bits.
 char* digits_before32(std::uint32_t v, int n, char* end) {
-  char* const start = end - n;
-  while (end - start >= 2) {
+  for (int pairs = n >> 1; pairs > 0; --pairs) {
+    const std::uint32_t rest = v / 100;
     end -= 2;
-    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v % 100) * 2, 2);
-    v /= 100;
+    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v - rest * 100) * 2, 2);
+    v = rest;
   }
-  if (end != start) end[-1] = static_cast<char>('0' + v);
-  return start;
+  if (n & 1) *--end = static_cast<char>('0' + v);
+  return end;
 }
 
 // The count of decimal digits of v >= 1: from its bit length, floor(bits *
