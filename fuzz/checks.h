@@ -35,12 +35,25 @@ inline void check_read_error(const Fatal& e) {
 
 // The standard error of a session that ended with an error report: one
 // report, of a reply (a documented READ(CON) error) or of the input file.
+// With a deck named ERR, its cards come before the report and the close
+// that follows the report ends the deck's open line.
 inline void check_error_report(std::string_view err) {
+  constexpr std::string_view kStart = "\r\nrun-time error ";
+  const std::size_t at = err.rfind(kStart);
+  if (at == std::string_view::npos) broken("a session ended with status 1 but without an error report");
+  std::string_view report = err.substr(at);
+  if (report.ends_with("\r\n\r\n")) report.remove_suffix(2);
   for (ErrorCode code : kReadErrors)
-    if (err == Fatal(code, Statement::kRead, "CON").report()) return;
+    if (report == Fatal(code, Statement::kRead, "CON").report()) return;
   const bool file_report =
-      err.starts_with("\r\nrun-time error F64") && err.find(": READ(") == std::string_view::npos;
+      report.starts_with("\r\nrun-time error F64") && report.find(": READ(") == std::string_view::npos;
   if (!file_report) broken("a session ended with status 1 but not with one error report");
+}
+
+// The standard error of a normal end: nothing but the cards of a deck named
+// ERR.
+inline void check_normal_end(std::string_view err) {
+  if (err.find("\r\nrun-time error ") != std::string_view::npos) broken("a normal end wrote an error report");
 }
 
 }  // namespace pvt::fuzz

@@ -154,6 +154,20 @@ ErrorCode close_file(File f) {
   return fault != nullptr ? fault->code : ErrorCode::kNone;
 }
 
+// The replies file: there is no folder to hold it, and nothing to replay.
+ErrorCode open_for_reading(const std::string&, File*) { return ErrorCode::kFileNotFound; }
+long read_file(File, char*, std::size_t) { return -1; }
+bool create_unique_file(const std::string&, std::string_view, std::string_view, File*, std::string*) {
+  return false;
+}
+bool replace_file(const std::string&, const std::string&) { return false; }
+bool sync_folder(const std::string&) { return true; }
+void remove_file(const std::string&) {}
+std::string temp_folder() { return ""; }
+CommandShell command_shell() { return CommandShell::kPosix; }
+bool alone_on_console() { return false; }
+void write_while_stopping(Stream, std::string_view) {}
+
 }  // namespace platform
 
 }  // namespace pvt

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = run_session(console, keyboard, {"ARG.DAT"});
     if (status == kExitInternal) fuzz::broken("a session ended with an internal error");
     if (status == kExitError) fuzz::check_error_report(fake::standard_error());
-    if (status == kExitDone && !fake::standard_error().empty())
-      fuzz::broken("a normal end wrote to standard error");
+    if (status == kExitDone) fuzz::check_normal_end(fake::standard_error());
   }
   for (const fake::FileState& f : fake::files()) {
     if (f.open) fuzz::broken("a file was left open");

@@ -1,15 +1,50 @@
 // pvtdeck: asks for a deck of input cards and writes it.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "driver/command_line.h"
+#include "driver/resume.h"
 #include "driver/run_session.h"
 #include "textio/platform.h"
 
+#ifndef PVTDECK_VERSION
+#define PVTDECK_VERSION "unknown"
+#endif
+
+namespace {
+
+using namespace pvt;
+
+int usage_error(std::string_view message) {
+  platform::write_all(platform::Stream::kErr, "pvtdeck: " + std::string(message) + "\n" + std::string(kUsage));
+  return kExitUsage;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace pvt;
+  const CommandLine cl = parse_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   platform::init();
+  switch (cl.action) {
+    case CommandLine::Action::kHelp: platform::write_all(platform::Stream::kOut, kUsage); return kExitDone;
+    case CommandLine::Action::kVersion:
+      platform::write_all(platform::Stream::kOut, "pvtdeck " PVTDECK_VERSION "\n");
+      return kExitDone;
+    case CommandLine::Action::kUsageError: return usage_error(cl.error);
+    case CommandLine::Action::kRun: break;
+  }
   const bool keyboard_is_terminal = platform::is_terminal(platform::Stream::kIn);
+  ResumeSetup setup;
+  setup.keep_replies = keyboard_is_terminal;
+  if (cl.resume) {
+    setup.replay = true;
+    setup.replay_file = cl.resume_file;
+    std::string why;
+    if (!read_replay(cl.resume_file, &setup.replay_bytes, &why))
+      return usage_error("cannot read the replies file " + cl.resume_file + ": " + why);
+  }
   Console console(keyboard_is_terminal && platform::is_terminal(platform::Stream::kOut));
   Keyboard keyboard(keyboard_is_terminal, &console);
-  return run_session(console, keyboard, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  return run_session(console, keyboard, cl.names, setup);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/resume.h"
 #include "textio/console.h"
 #include "textio/keyboard.h"
 
@@ -15,6 +16,7 @@ namespace pvt {
 // Exit statuses of a session.
 inline constexpr int kExitDone = 0;      // the menu's exit entry closed the input file
 inline constexpr int kExitError = 1;     // an error report (or a stop signal on a system without them)
+inline constexpr int kExitUsage = 2;     // a command line that cannot be used; nothing was asked
 inline constexpr int kExitInternal = 3;  // a fault of the program itself: the internal-error report
 
 // Runs the session and returns its exit status. Every end closes the input
@@ -25,7 +27,12 @@ inline constexpr int kExitInternal = 3;  // a fault of the program itself: the i
 //   CR LF "internal error: " what() CR LF "- a fault of pvtdeck itself, not of the replies" CR LF
 // to standard error and returns kExitInternal. A stop signal caught on the
 // way ends the process by that signal once the file is closed.
-int run_session(Console& console, Keyboard& keyboard, std::vector<std::string> args);
+//
+// `setup` makes the session one that can be resumed (driver/resume.h): the
+// replies of a session typed at a terminal kept and saved at a failed end,
+// an earlier session's replies replayed first.
+int run_session(Console& console, Keyboard& keyboard, std::vector<std::string> args,
+                const ResumeSetup& setup = {});
 
 }  // namespace pvt
 

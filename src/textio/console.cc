@@ -107,6 +107,18 @@ void Console::end_open_line() {
   }
 }
 
+void Console::echo(std::string_view line) {
+  if (interactive_) {  // the read has begun on a fresh line; the echo ends it
+    out_.write(line);
+    out_.write("\r\n");
+    open_line_ = false;
+    return;
+  }
+  if (open_line_) out_.write("\r\n");
+  out_.write(line);
+  open_line_ = true;
+}
+
 void Console::closing_message() {
   if (open_line_) out_.write("\r\n");
   out_.write(" THANK YOU FOR YOUR USE\r\n");

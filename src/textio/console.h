@@ -136,6 +136,9 @@ class Console {
   }
   // The file name prompt and the like: ends an open line on the screen first.
   void end_open_line();
+  // A reply line that was not typed (a replayed one), shown on a line of
+  // its own as the terminal's echo of a typed line shows it.
+  void echo(std::string_view line);
 
   // " THANK YOU FOR YOUR USE" after a CR LF for an open line.
   void closing_message();

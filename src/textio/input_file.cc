@@ -90,6 +90,7 @@ void InputFile::open(const std::string& name) {
   written_ = false;
   failed_ = false;
   fill_ = 0;
+  cards_ = 0;
   card_end_ = 0;
   device_open_line_ = false;
   Console& console = replies_.console();
@@ -153,6 +154,7 @@ void InputFile::put(std::string_view chars) {
 
 void InputFile::end_record() {
   if (device_sink_) {
+    ++cards_;
     device_sink_->end_record();
     return;
   }
@@ -160,12 +162,14 @@ void InputFile::end_record() {
   end_card();
 }
 
+// A whole card at once: the usual one, to a file already cut, goes straight
+// to the buffer; any other as put() and end_record() take it.
 void InputFile::record(std::string_view chars) {
-  if (device_sink_) {
-    device_sink_->record(chars);
+  if (device_sink_ || !written_) {
+    put(chars);
+    end_record();
     return;
   }
-  if (!written_) first_write();
   append(chars);
   end_card();
 }
@@ -173,6 +177,7 @@ void InputFile::record(std::string_view chars) {
 void InputFile::end_card() {
   append("\r\n");
   card_end_ = fill_;
+  ++cards_;
 }
 
 void InputFile::close() {

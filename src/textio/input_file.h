@@ -7,6 +7,7 @@
 #define PVTDECK_TEXTIO_INPUT_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,7 +44,14 @@ class InputFile : public Sink {
   void close_quietly() noexcept;
 
   bool connected() const { return connected_; }
+  // The name last connected (it stays after the close), and the cards
+  // (records) written to it since it was connected; false when no file was
+  // ever connected.
+  bool begun() const { return !name_.empty(); }
   const std::string& name() const { return name_; }
+  std::int64_t cards() const { return cards_; }
+  // A block of the file was refused: not every card reached it.
+  bool write_failed() const { return failed_; }
 
   // Sink: cards of the record writes.
   void put(std::string_view chars) override;
@@ -81,6 +89,7 @@ class InputFile : public Sink {
   bool failed_ = false;   // a block failed: nothing more goes to the file
   char buffer_[kBufferSize];
   std::size_t fill_ = 0;
+  std::int64_t cards_ = 0;
   std::size_t card_end_ = 0;  // end of the last whole card in the buffer
 
   // Console devices take the cards by the screen rules, with their own

@@ -17,7 +17,9 @@ namespace pvt::platform {
 // signals that would otherwise kill the program on a closed screen or a
 // file-size limit ignored, and the stop signals (interrupt, termination,
 // hang-up; those not ignored at start) caught: one that arrives while the
-// program waits for input makes read_in() return kStopped.
+// program waits for input makes read_in() return kStopped. On Windows the
+// console's control events (Ctrl-C, Ctrl-Break, the console closed) are
+// the stop signals.
 void init();
 
 // When a stop signal was caught, ends the process as that signal ends it;
@@ -35,6 +37,11 @@ bool is_terminal(Stream s);
 // program; nor does a screen that is not read: a stop signal ends the wait,
 // and the text is dropped.
 void write_all(Stream s, std::string_view bytes);
+
+// The last words of a process that a stop signal ends, which write_all()
+// would drop: written all the same, unless the stream takes nothing for a
+// second.
+void write_while_stopping(Stream s, std::string_view bytes);
 
 // Reads up to n bytes of standard input; an interrupted read is made again.
 // Returns the count (which may be short of n), 0 at the end of the input,
@@ -95,6 +102,37 @@ ErrorCode sync_file(File f);
 // Closes the file; kNone, or the code for a failure that the system reports
 // at the close (as for write_file). The file is closed in either case.
 ErrorCode close_file(File f);
+
+// The replies file of a failed session, and the replies that --resume
+// replays: files of the program's own beside the input file.
+
+// Opens an existing file for reading only. kNone, or the reason it cannot.
+ErrorCode open_for_reading(const std::string& name, File* out);
+// Reads up to n bytes at the file's position: the count, 0 at its end, -1
+// when the system refuses.
+long read_file(File f, char* buf, std::size_t n);
+
+// Creates a new file for writing, named stem-XXXXXX.ext (XXXXXX unique) in
+// `folder` ("" for the current folder), never one that exists; its name,
+// folder included, in *path. False when the folder cannot hold it.
+bool create_unique_file(const std::string& folder, std::string_view stem, std::string_view ext, File* out,
+                        std::string* path);
+// Puts file `from` in the place of `to` in one step, replacing what is
+// there, and makes the change of names durable. False when refused.
+bool replace_file(const std::string& from, const std::string& to);
+// Makes a new name in `folder` durable ("" for the current folder).
+bool sync_folder(const std::string& folder);
+void remove_file(const std::string& name);
+// The system's folder for temporary files.
+std::string temp_folder();
+
+// How command lines shown to the user are quoted.
+enum class CommandShell { kPosix, kWindows };
+CommandShell command_shell();
+
+// True when the program is the only one on its console: it was started in
+// a window of its own, which closes as it ends (Windows; false elsewhere).
+bool alone_on_console();
 
 }  // namespace pvt::platform
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "textio/platform.h"
 #include "textio/write_loop.h"
@@ -159,6 +160,18 @@ void write_all(Stream s, std::string_view bytes) {
       [fd](bool) { return wait_ready(fd, POLLOUT); });
 }
 
+void write_while_stopping(Stream s, std::string_view bytes) {
+  const int fd = static_cast<int>(s);
+  // No stop signal ends this wait (they are held now); a second without
+  // room does.
+  write_fully(
+      bytes, [fd](std::string_view rest) { return write_call(fd, rest.substr(0, PIPE_BUF)); },
+      [fd](bool) {
+        pollfd p{fd, POLLOUT, 0};
+        return ::poll(&p, 1, 1000) > 0;
+      });
+}
+
 long read_in(char* buf, std::size_t n) {
   for (;;) {
     if (!wait_ready(0, POLLIN)) return kStopped;
@@ -280,5 +293,75 @@ ErrorCode close_file(File f) {
   if (::close(static_cast<int>(f.handle)) == 0 || errno == EINTR) return ErrorCode::kNone;
   return write_reason(errno);
 }
+
+ErrorCode open_for_reading(const std::string& name, File* out) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return open_reason(errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return ErrorCode::kAccessDenied;
+  }
+  out->handle = fd;
+  out->ordinary = is_ordinary(fd);
+  return ErrorCode::kNone;
+}
+
+long read_file(File f, char* buf, std::size_t n) {
+  for (;;) {
+    ssize_t got = ::read(static_cast<int>(f.handle), buf, n);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool create_unique_file(const std::string& folder, std::string_view stem, std::string_view ext, File* out,
+                        std::string* path) {
+  std::string name = folder.empty() ? std::string() : folder + "/";
+  name.append(stem);
+  name += "-XXXXXX";
+  name.append(ext);
+  const int fd = ::mkostemps(name.data(), static_cast<int>(ext.size()), O_CLOEXEC);
+  if (fd < 0) return false;
+  out->handle = fd;
+  out->ordinary = true;
+  *path = name;
+  return true;
+}
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool replace_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 && sync_folder(folder_of(to));
+}
+
+bool sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Some file systems cannot sync a folder (EINVAL); the name is then as
+  // durable as they make it.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+void remove_file(const std::string& name) { ::unlink(name.c_str()); }
+
+std::string temp_folder() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+CommandShell command_shell() { return CommandShell::kPosix; }
+
+bool alone_on_console() { return false; }
 
 }  // namespace pvt::platform

@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "textio/platform.h"
+#include "textio/platform_win.h"
 #include "textio/write_loop.h"
 
 namespace pvt::platform {
@@ -30,6 +33,59 @@ HANDLE handle_of(File f) { return reinterpret_cast<HANDLE>(f.handle); }
 
 }  // namespace
 
+// A console control event (Ctrl-C, Ctrl-Break, the console closed, log-off,
+// shut-down) comes on a thread of its own, while the program's one thread
+// goes on. The handler notes it and ends the wait for input (a console read
+// ends by itself, a read of a pipe or a file is cancelled); the program then
+// closes the input file with every card and ends in end_if_stopped(), which
+// lets the handler return. For a closed console the handler must not return
+// before that: the system ends the process as soon as it does.
+namespace {
+
+std::atomic<DWORD> g_stop{0};        // the event plus 1; 0 while none came
+std::atomic<bool> g_waiting{false};  // the program's thread waits for a standard stream
+HANDLE g_program_thread = nullptr;
+HANDLE g_stop_noted = nullptr;  // set with g_stop
+HANDLE g_cards_kept = nullptr;  // set by end_if_stopped()
+
+constexpr DWORD kHandlerWaitMs = 5000;  // the time a closed console grants
+constexpr DWORD kCancelEveryMs = 50;
+
+bool closing_event(DWORD event) {
+  return event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+}
+
+BOOL WINAPI on_console_control(DWORD event) { return console_control(event) ? TRUE : FALSE; }
+
+bool stopped() { return g_stop.load() != 0; }
+
+// Ends a console read whose 0 bytes, or whose abort, may be Ctrl-C: the
+// handler runs a moment later on its own thread.
+bool stop_follows() { return WaitForSingleObject(g_stop_noted, 1000) == WAIT_OBJECT_0; }
+
+}  // namespace
+
+bool console_control(unsigned long event) {
+  DWORD none = 0;
+  g_stop.compare_exchange_strong(none, event + 1);
+  SetEvent(g_stop_noted);
+  // The program may be between two reads at the first cancel: cancel again
+  // until it has kept its cards.
+  for (DWORD waited = 0; waited < kHandlerWaitMs; waited += kCancelEveryMs) {
+    if (g_waiting.load()) CancelSynchronousIo(g_program_thread);
+    if (WaitForSingleObject(g_cards_kept, kCancelEveryMs) == WAIT_OBJECT_0) break;
+  }
+  return true;
+}
+
+void release_console_control() { SetEvent(g_cards_kept); }
+
+void forget_stop() {
+  g_stop.store(0);
+  ResetEvent(g_stop_noted);
+  ResetEvent(g_cards_kept);
+}
+
 void init() {
   // Every byte goes out as written: CR LF is already in the records and
   // must not gain a second CR, and input lines keep their own line ends.
@@ -38,11 +94,21 @@ void init() {
   _setmode(_fileno(stderr), _O_BINARY);
   // A name on a missing drive comes back as an error, never as a dialog box.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  if (g_program_thread == nullptr) {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &g_program_thread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    g_stop_noted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_cards_kept = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(on_console_control, TRUE);
+  }
 }
 
-// Ctrl-C and Ctrl-Break are left to the system here: no stop signal is
-// caught, so read_in() never returns kStopped.
-void end_if_stopped() {}
+// Ends the process as the system ends it at Ctrl-C.
+void end_if_stopped() {
+  if (!stopped()) return;
+  release_console_control();
+  ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
 
 bool is_terminal(Stream s) {
   // Only a console has a console mode; NUL is a character device too but
@@ -68,7 +134,22 @@ WriteCall write_call(HANDLE h, std::string_view bytes) {
 void write_all(Stream s, std::string_view bytes) {
   HANDLE h = std_handle(s);
   if (!usable(h)) return;
-  // A screen that is gone drops the text.
+  // A screen that is gone drops the text, and so does a stop: a console
+  // control event cancels a write that a stalled pipe holds up.
+  write_fully(
+      bytes,
+      [h](std::string_view rest) {
+        g_waiting.store(true);
+        const WriteCall call = write_call(h, rest);
+        g_waiting.store(false);
+        return call;
+      },
+      [](bool) { return !stopped(); });
+}
+
+void write_while_stopping(Stream s, std::string_view bytes) {
+  HANDLE h = std_handle(s);
+  if (!usable(h)) return;
   write_fully(
       bytes, [h](std::string_view rest) { return write_call(h, rest); }, [](bool) { return true; });
 }
@@ -76,12 +157,23 @@ void write_all(Stream s, std::string_view bytes) {
 long read_in(char* buf, std::size_t n) {
   HANDLE h = std_handle(Stream::kIn);
   if (!usable(h)) return -1;
+  if (stopped()) return kStopped;
   DWORD want = n > 0x10000 ? 0x10000 : static_cast<DWORD>(n);
   DWORD got = 0;
-  if (ReadFile(h, buf, want, &got, nullptr)) return static_cast<long>(got);
-  switch (GetLastError()) {
+  g_waiting.store(true);
+  const BOOL ok = ReadFile(h, buf, want, &got, nullptr);
+  const DWORD err = ok ? ERROR_SUCCESS : GetLastError();
+  g_waiting.store(false);
+  if (stopped()) return kStopped;
+  const bool console = is_terminal(Stream::kIn);
+  if (ok && got == 0 && console && stop_follows()) return kStopped;
+  if (ok) return static_cast<long>(got);
+  switch (err) {
     case ERROR_BROKEN_PIPE:  // the writer of a pipe has finished
     case ERROR_HANDLE_EOF: return 0;
+    case ERROR_OPERATION_ABORTED:
+      if (stop_follows()) return kStopped;
+      return -1;
     default: return -1;
   }
 }
@@ -195,6 +287,75 @@ ErrorCode sync_file(File f) {
 ErrorCode close_file(File f) {
   if (CloseHandle(handle_of(f))) return ErrorCode::kNone;
   return write_reason(GetLastError());
+}
+
+ErrorCode open_for_reading(const std::string& name, File* out) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return ErrorCode::kAccessDenied;
+  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return open_reason(GetLastError());
+  out->handle = reinterpret_cast<std::intptr_t>(h);
+  out->ordinary = GetFileType(h) == FILE_TYPE_DISK;
+  return ErrorCode::kNone;
+}
+
+long read_file(File f, char* buf, std::size_t n) {
+  DWORD want = n > 0x10000 ? 0x10000 : static_cast<DWORD>(n);
+  DWORD got = 0;
+  if (ReadFile(handle_of(f), buf, want, &got, nullptr)) return static_cast<long>(got);
+  return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+}
+
+bool create_unique_file(const std::string& folder, std::string_view stem, std::string_view ext, File* out,
+                        std::string* path) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char unique[32];
+    std::snprintf(unique, sizeof unique, "-%lx%x", static_cast<unsigned long>(GetCurrentProcessId()), counter++);
+    std::string name = folder.empty() ? std::string() : folder + "\\";
+    name.append(stem);
+    name += unique;
+    name.append(ext);
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      out->handle = reinterpret_cast<std::intptr_t>(h);
+      out->ordinary = true;
+      *path = name;
+      return true;
+    }
+    const DWORD err = GetLastError();
+    if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return false;
+  }
+  return false;
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// The write-through rename and the file's own flush make the name durable.
+bool sync_folder(const std::string&) { return true; }
+
+void remove_file(const std::string& name) { DeleteFileA(name.c_str()); }
+
+std::string temp_folder() {
+  char buf[MAX_PATH + 1];
+  const DWORD n = GetTempPathA(sizeof buf, buf);
+  if (n == 0 || n > MAX_PATH) return "";
+  std::string dir(buf, n);
+  while (dir.size() > 3 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+  return dir;
+}
+
+CommandShell command_shell() { return CommandShell::kWindows; }
+
+bool alone_on_console() {
+  const DWORD stop = g_stop.load();
+  if (stop != 0 && closing_event(stop - 1)) return false;  // the window is going anyway
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
 }
 
 }  // namespace pvt::platform

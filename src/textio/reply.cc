@@ -6,6 +6,7 @@
 
 #include "textio/fatal.h"
 #include "textio/numbers.h"
+#include "textio/reply_trail.h"
 
 namespace pvt {
 
@@ -32,7 +33,8 @@ void Replies::wait_enter() { read_free(nullptr, 0); }
 
 std::string_view Replies::read_raw_line() {
   std::string_view line;
-  if (!keyboard_.next_line(&line)) fail_read(ErrorCode::kEndOfFile);
+  const bool got = trail_ == nullptr ? keyboard_.next_line(&line) : trail_->next_line(keyboard_, &line);
+  if (!got) fail_read(ErrorCode::kEndOfFile);
   return line;
 }
 

@@ -18,9 +18,15 @@
 
 namespace pvt {
 
+class ReplyTrail;
+
 class Replies {
  public:
   Replies(Console& console, Keyboard& keyboard) : console_(console), keyboard_(keyboard) {}
+
+  // Every reply line then comes through `trail` (a replay first, the lines
+  // kept); without one, straight from the keyboard.
+  void set_trail(ReplyTrail* trail) { trail_ = trail; }
 
   // Free-form reply with no variables: consumes exactly one line.
   void wait_enter();
@@ -44,6 +50,7 @@ class Replies {
   friend class FixedRead;
   Console& console_;
   Keyboard& keyboard_;
+  ReplyTrail* trail_ = nullptr;
 };
 
 // A fixed-field reply statement. Variables are handed over in order; each

@@ -1,6 +1,16 @@
 // pvtdeck fed through a pipe one line at a time, as a person types, each
-// line sent only once pvtdeck waits for it: a screen that can no longer be
-// written, and stop signals while a reply is awaited.
+// line sent only once pvtdeck has read the ones before: a screen that can no
+// longer be written, and stop signals while a reply is awaited or while the
+// screen or the deck stalls.
+//
+// No wait here guesses from timing or the scheduler. pvtdeck lets a stop
+// signal in only while it waits for input, the screen or the deck, and
+// reads more input only once it has answered every line it holds; so once
+// it has read every byte sent (the pipe is empty, or the terminal has no
+// whole line left to read) a signal finds it with exactly those lines
+// answered. Its first screen output shows that it has caught the signals.
+// A pipe it writes is full when a probe of the test's own on the pipe's
+// writing end is refused (poll).
 //
 //   live_session_test PROGRAM CASE
 #include <fcntl.h>
@@ -8,6 +18,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -16,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,18 +54,54 @@ void sleep_ms(int ms) {
   nanosleep(&t, nullptr);
 }
 
-// The scheduler state of a process: 'R', 'S', 'Z' and so on.
-char process_state(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-  FILE* f = std::fopen(path, "r");
-  if (f == nullptr) return '?';
-  char buf[512] = {};
-  std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
-  const char* paren = std::strrchr(buf, ')');  // the name may hold blanks
-  return paren != nullptr && paren + 2 < buf + n ? paren[2] : '?';
+// True once the child has ended (it stays to be waited for).
+bool has_ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
+
+// Reads whatever is there to read now; true when there was something.
+bool drain(int fd) {
+  bool any = false;
+  char buf[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0) {
+    if (read(fd, buf, sizeof buf) <= 0) break;
+    any = true;
+  }
+  return any;
+}
+
+// True when a write to `fd` would block (the pipe behind it is full).
+bool write_would_block(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  return poll(&p, 1, 0) == 0;
+}
+
+// Polls `done` every millisecond until it holds (true), the child ends
+// (false), or a minute has passed (a failure: the test would hang).
+template <class Done>
+bool until(pid_t pid, const std::string& what, Done done) {
+  for (int i = 0; i < 60000; ++i) {
+    if (done()) return true;
+    if (has_ended(pid)) return false;
+    sleep_ms(1);
+  }
+  fail(what);
+  return false;
+}
+
+// The wait status of the child once it has ended; -1 when it has not ended
+// within a minute (it is killed then).
+int end_status(pid_t pid, const std::string& what) {
+  until(pid, what, [] { return false; });
+  if (!has_ended(pid)) kill(pid, SIGKILL);
+  const int status = wait_for(pid);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? -1 : status;
+}
+
+// Standard output for Live: a pipe that the test reads.
+constexpr int kWatchedScreen = -2;
 
 // A pvtdeck run whose standard input is a pipe of ours.
 class Live {
@@ -64,15 +112,26 @@ class Live {
       std::perror("pipe");
       std::exit(2);
     }
+    int screen[2] = {-1, -1};
+    if (out == kWatchedScreen) {
+      if (pipe2(screen, O_CLOEXEC) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+      }
+      out = screen[1];
+    }
     pid_ = spawn({program}, dir, ChildStreams{fds[0], out, err});
     close(fds[0]);
     in_ = fds[1];
+    if (screen[1] >= 0) close(screen[1]);
+    screen_ = screen[0];
   }
   ~Live() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       wait_for(pid_);
     }
+    if (screen_ >= 0) close(screen_);
   }
 
   void send(const std::string& bytes) {
@@ -88,25 +147,20 @@ class Live {
     }
   }
 
-  // Until pvtdeck has taken every byte sent and sleeps: it waits for a line.
-  bool wait_until_waiting() {
-    int quiet = 0;
-    for (int i = 0; i < 20000; ++i) {
+  // Until pvtdeck has read every byte sent and, when the test reads its
+  // screen, has shown something; false when it ended first.
+  bool wait_until_all_read() {
+    return until(pid_, "pvtdeck never read every line sent", [this] {
+      if (screen_ >= 0 && drain(screen_)) shown_ = true;
       int unread = 0;
       ioctl(in_, FIONREAD, &unread);
-      const char state = process_state(pid_);
-      if (state == 'Z' || state == '?') return false;  // it has ended
-      quiet = unread == 0 && state == 'S' ? quiet + 1 : 0;
-      if (quiet >= 3) return true;
-      sleep_ms(1);
-    }
-    fail("pvtdeck never came to wait for a line");
-    return false;
+      return unread == 0 && (screen_ < 0 || shown_);
+    });
   }
 
   void feed_one_by_one(const std::vector<std::string>& lines, std::size_t count) {
     for (std::size_t i = 0; i < count && i < lines.size(); ++i) {
-      if (!wait_until_waiting()) return;
+      if (!wait_until_all_read()) return;
       send(lines[i]);
     }
   }
@@ -160,6 +214,8 @@ class Live {
  private:
   pid_t pid_ = -1;
   int in_ = -1;
+  int screen_ = -1;  // the read end of a watched screen
+  bool shown_ = false;
 };
 
 struct Setup {
@@ -194,8 +250,19 @@ Setup prepare(const std::string& program, const char* session) {
 }
 
 // The deck must hold exactly the cards answered within the first k lines.
-void check_deck(const Setup& s, std::size_t k, const std::string& what) {
+// A session typed at a terminal also leaves its replies file, which is
+// taken out of `files` (and checked by the caller).
+void check_deck(const Setup& s, std::size_t k, const std::string& what,
+                std::map<std::string, std::string>* replies = nullptr) {
   auto files = read_dir(s.dir);
+  if (replies != nullptr) {
+    replies->clear();
+    auto r = files.find("pvtdeck.replies");
+    if (r != files.end()) {
+      replies->insert(*r);
+      files.erase(r);
+    }
+  }
   auto it = files.find(s.script.deck_name());
   const std::string deck = it == files.end() ? std::string() : it->second;
   std::string expected;
@@ -249,7 +316,7 @@ int streams_closed_at_error_end(const std::string& program) {
   const std::size_t k = s.lines.size() - 4;  // inside the conditions
   Live live(s.program, s.dir, kClosed, kClosed);
   live.feed_one_by_one(s.lines, k);
-  live.wait_until_waiting();
+  live.wait_until_all_read();
   const int status = live.finish();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
     fail("closed streams: " + describe_status(status) + ", expected exit status 1");
@@ -276,12 +343,10 @@ int stop_signal(const std::string& program, int sig, const std::string& name) {
   for (std::size_t k : points) {
     const std::string what = name + " after " + std::to_string(k) + " lines";
     int err = open_or_die(s.scratch + "/stderr", O_WRONLY | O_CREAT | O_TRUNC);
-    int out = open_or_die("/dev/null", O_WRONLY);
-    Live live(s.program, s.dir, out, err);
-    close(out);
+    Live live(s.program, s.dir, kWatchedScreen, err);
     close(err);
     live.send(join(s.lines, k));
-    if (live.wait_until_waiting()) live.signal(sig);
+    if (live.wait_until_all_read()) live.signal(sig);
     const int status = live.finish_by_itself();
     if (!killed_by(status, sig))
       fail(what + ": " + describe_status(status) + ", expected killed by signal " + std::to_string(sig));
@@ -308,8 +373,8 @@ int hangup_ignored(const std::string& program) {
   close(out);
   sigaction(SIGHUP, &old, nullptr);
   live.send(join(s.lines, k));
-  if (live.wait_until_waiting()) live.signal(SIGHUP);
-  live.wait_until_waiting();
+  if (live.wait_until_all_read()) live.signal(SIGHUP);
+  live.wait_until_all_read();
   live.send(s.answers_from(k));
   const int status = live.finish();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -331,18 +396,13 @@ int stalled_screen(const std::string& program) {
   if (pipe2(fds, O_CLOEXEC) != 0) return 2;
   pid_t pid = spawn({s.program}, s.dir, ChildStreams{in, fds[1], fds[1]});
   close(in);
-  close(fds[1]);
-  int quiet = 0;
-  for (int i = 0; i < 20000 && quiet < 3; ++i) {
-    int unread = 0;
-    ioctl(fds[0], FIONREAD, &unread);
-    quiet = unread > 0 && process_state(pid) == 'S' ? quiet + 1 : 0;
-    sleep_ms(1);
-  }
-  if (quiet < 3) fail("stalled screen: pvtdeck never stalled on its screen");
+  // fds[1] stays open here as the probe of the pipe's space.
+  if (!until(pid, "stalled screen: the screen never filled", [&] { return write_would_block(fds[1]); }))
+    fail("stalled screen: pvtdeck ended before its screen filled");
   kill(pid, SIGTERM);
   const int status = wait_for(pid);
   close(fds[0]);
+  close(fds[1]);
   if (!killed_by(status, SIGTERM))
     fail("stalled screen: " + describe_status(status) + ", expected killed by signal 15");
   auto files = read_dir(s.dir);
@@ -350,6 +410,45 @@ int stalled_screen(const std::string& program) {
   if (s.reference.compare(0, deck.size(), deck) != 0 || count_card_lines(deck) < 0)
     fail("stalled screen: the deck is not the beginning of the whole deck up to a card boundary");
   if (count_card_lines(deck) < 3) fail("stalled screen: the deck lacks the cards answered before the stall");
+  remove_dir(s.dir);
+  remove_dir(s.scratch);
+  return failures();
+}
+
+// The deck is a named pipe whose reader takes nothing: pvtdeck stalls
+// writing it. A stop signal still ends it, by that signal; the pipe keeps
+// the blocks it took, each whole, the beginning of the whole deck.
+int stalled_deck(const std::string& program, int sig, const std::string& name) {
+  Setup s = prepare(program, "blocks");
+  const std::string fifo = s.dir + "/" + s.script.deck_name();
+  if (mkfifo(fifo.c_str(), 0644) != 0) return 2;
+  const int reader = open_or_die(fifo, O_RDONLY | O_NONBLOCK);
+  const int probe = open_or_die(fifo, O_WRONLY | O_NONBLOCK);
+  fcntl(reader, F_SETPIPE_SZ, 4096);  // full after four blocks
+  write_file(s.scratch + "/input", s.script.answers());
+  const int in = open_or_die(s.scratch + "/input", O_RDONLY);
+  const int out = open_or_die("/dev/null", O_WRONLY);
+  const int err = open_or_die(s.scratch + "/stderr", O_WRONLY | O_CREAT | O_TRUNC);
+  const pid_t pid = spawn({s.program}, s.dir, ChildStreams{in, out, err});
+  close(in);
+  close(out);
+  close(err);
+  if (!until(pid, name + ": the deck never filled its pipe", [&] { return write_would_block(probe); }))
+    fail(name + ": pvtdeck ended before the deck's pipe filled");
+  kill(pid, sig);
+  const int status = end_status(pid, name + ": pvtdeck did not end after the signal");
+  if (!killed_by(status, sig))
+    fail(name + ": " + describe_status(status) + ", expected killed by signal " + std::to_string(sig));
+  close(probe);
+  std::string taken;
+  char buf[4096];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) taken.append(buf, static_cast<std::size_t>(n));
+  close(reader);
+  if (taken.empty() || taken.size() % 1024 != 0 || s.reference.compare(0, taken.size(), taken) != 0)
+    fail(name + ": the pipe holds " + std::to_string(taken.size()) + " bytes, not whole blocks of the deck");
+  const std::string err_text = read_file(s.scratch + "/stderr");
+  if (!err_text.empty()) fail(name + ": standard error holds " + err_text);
+  unlink(fifo.c_str());
   remove_dir(s.dir);
   remove_dir(s.scratch);
   return failures();
@@ -367,6 +466,12 @@ class OnTerminal {
       std::exit(2);
     }
     const std::string slave = ptsname(master_);
+    // The test's own look at the terminal's input, never read from.
+    slave_ = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave_ < 0) {
+      std::perror("pseudo-terminal");
+      std::exit(2);
+    }
     const std::vector<std::string> argv = {program};
     pid_ = fork();
     if (pid_ == 0) {
@@ -384,6 +489,7 @@ class OnTerminal {
   }
   ~OnTerminal() {
     if (master_ >= 0) close(master_);
+    close(slave_);
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       wait_for(pid_);
@@ -396,19 +502,16 @@ class OnTerminal {
       fail("cannot type on the terminal");
   }
 
-  // Until pvtdeck sleeps with nothing more to show: it waits for a line.
-  bool wait_until_waiting() {
-    int quiet = 0;
-    for (int i = 0; i < 20000; ++i) {
-      const bool shown = drain();
-      const char state = process_state(pid_);
-      if (state == 'Z' || state == '?') return false;
-      quiet = !shown && state == 'S' ? quiet + 1 : 0;
-      if (quiet >= 3) return true;
-      sleep_ms(1);
-    }
-    fail("pvtdeck never came to wait for a line on the terminal");
-    return false;
+  // Until pvtdeck has shown something and read every line typed: the
+  // terminal has no whole line left to read. (Asked by poll, which first
+  // lets the terminal take in whatever was typed, so nothing typed can be
+  // on its way still.)
+  bool wait_until_all_read() {
+    return until(pid_, "pvtdeck never read every line typed", [this] {
+      if (drain()) shown_ = true;
+      pollfd p{slave_, POLLIN, 0};
+      return shown_ && poll(&p, 1, 0) == 0;
+    });
   }
 
   // The terminal goes away, as when its window is closed.
@@ -433,19 +536,12 @@ class OnTerminal {
 
  private:
   // Reads whatever the screen shows now; true when there was something.
-  bool drain() {
-    bool any = false;
-    char buf[4096];
-    pollfd p{master_, POLLIN, 0};
-    while (poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0) {
-      if (read(master_, buf, sizeof buf) <= 0) break;
-      any = true;
-    }
-    return any;
-  }
+  bool drain() { return ::drain(master_); }
 
   int master_ = -1;
+  int slave_ = -1;
   pid_t pid_ = -1;
+  bool shown_ = false;
 };
 
 // A reply line that never ends (a stream of bytes with no line end, such as
@@ -461,7 +557,7 @@ int endless_line(const std::string& program) {
   close(out);
   close(err);
   live.send(join(s.lines, k));
-  live.wait_until_waiting();
+  live.wait_until_all_read();
   const std::size_t limit = std::size_t{256} << 20;
   const std::size_t sent = live.flood(std::string(65536, 'x'), limit);
   rusage usage{};
@@ -480,7 +576,8 @@ int endless_line(const std::string& program) {
 }
 
 // On a terminal: Ctrl-C while a reply is awaited, or the terminal closed.
-// Either way every card answered is in the file.
+// Either way every card answered is in the file, and the replies typed are
+// in the replies file, named on standard error.
 int at_terminal(const std::string& program, bool ctrl_c) {
   const std::string what = ctrl_c ? "Ctrl-C at the terminal" : "terminal closed";
   Setup s = prepare(program, "conditions");
@@ -489,10 +586,10 @@ int at_terminal(const std::string& program, bool ctrl_c) {
   OnTerminal term(s.program, s.dir, err);
   close(err);
   for (std::size_t i = 0; i < k; ++i) {
-    if (!term.wait_until_waiting()) break;
+    if (!term.wait_until_all_read()) break;
     term.type(s.lines[i]);
   }
-  if (term.wait_until_waiting()) {
+  if (term.wait_until_all_read()) {
     if (ctrl_c) {
       term.type("\x03");
     } else {
@@ -501,17 +598,29 @@ int at_terminal(const std::string& program, bool ctrl_c) {
   }
   const int status = term.finish_by_itself();
   const std::string err_text = read_file(s.scratch + "/stderr");
+  const std::string count = std::to_string(k);
+  const std::string stop_line =
+      "pvtdeck: stopped; COND.DAT holds " + std::to_string(s.script.records_after(static_cast<long>(k))) +
+      " cards; the " + count + " replies so far are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
   if (ctrl_c) {
     if (!killed_by(status, SIGINT)) fail(what + ": " + describe_status(status) + ", expected killed by signal 2");
+    if (err_text != stop_line) fail(what + ": standard error holds '" + err_text + "'");
   } else {
     // The hang-up signal and the end of the terminal's input come together;
     // whichever pvtdeck meets first, it keeps the cards and ends.
-    const bool by_signal = killed_by(status, SIGHUP) && err_text.empty();
-    const bool by_end_of_input = WIFEXITED(status) && WEXITSTATUS(status) == 1 && err_text == kEndOfFileReport;
+    const bool by_signal = killed_by(status, SIGHUP) && err_text == stop_line;
+    const bool by_end_of_input =
+        WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+        err_text == std::string(kEndOfFileReport) + "pvtdeck: the " + count +
+                        " replies before this one are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
     if (!by_signal && !by_end_of_input)
       fail(what + ": " + describe_status(status) + " with '" + err_text + "', expected killed by signal 1");
   }
-  check_deck(s, k, what);
+  std::map<std::string, std::string> replies;
+  check_deck(s, k, what, &replies);
+  std::string typed;
+  for (std::size_t i = 0; i < k; ++i) typed += s.lines[i].substr(0, s.lines[i].size() - 1) + "\r\n";
+  if (replies["pvtdeck.replies"] != typed) fail(what + ": the replies file does not hold the lines typed");
   remove_dir(s.dir);
   remove_dir(s.scratch);
   return failures();
@@ -531,6 +640,8 @@ int main(int argc, char** argv) {
   if (c == "sigint") return stop_signal(program, SIGINT, c);
   if (c == "sigterm") return stop_signal(program, SIGTERM, c);
   if (c == "sighup") return stop_signal(program, SIGHUP, c);
+  if (c == "stalled-deck-sigint") return stalled_deck(program, SIGINT, c);
+  if (c == "stalled-deck-sigterm") return stalled_deck(program, SIGTERM, c);
   if (c == "sighup-ignored") return hangup_ignored(program);
   if (c == "stalled-screen") return stalled_screen(program);
   if (c == "endless-line") return endless_line(program);

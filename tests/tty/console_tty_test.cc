@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,6 +55,7 @@ class Terminal {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
     for (int fd : {master_, slave_, err_, keys_ == master_ ? -1 : keys_, screen_ == master_ ? -1 : screen_})
       if (fd >= 0) close(fd);
   }
@@ -98,10 +100,15 @@ class Terminal {
     }
     for (int fd : {in[1], out[0], err[0]})
       if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // A folder of its own: a failed session leaves its replies file there.
+    char dir[] = "/tmp/pvtdeck-tty-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr) << std::strerror(errno);
+    dir_ = dir;
     pid_ = fork();
     ASSERT_GE(pid_, 0) << std::strerror(errno);
     if (pid_ == 0) {
       setsid();
+      if (chdir(dir) != 0) _exit(126);
       dup2(on_terminal.keyboard ? slave_ : in[0], 0);
       dup2(on_terminal.screen ? slave_ : out[1], 1);
       dup2(err[1], 2);
@@ -135,6 +142,13 @@ class Terminal {
       ASSERT_GT(n, 0) << std::strerror(errno);
       keys.remove_prefix(static_cast<std::size_t>(n));
     }
+  }
+
+  // A file of the program's folder, or "(none)".
+  std::string file(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    if (!in) return "(none)";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   struct End {
@@ -183,6 +197,7 @@ class Terminal {
     }
   }
 
+  std::string dir_;  // the program's folder
   int master_ = -1;
   int slave_ = -1;
   int keys_ = -1;    // where typed keys go: the master, or the keyboard pipe
@@ -274,8 +289,11 @@ TEST(TerminalConsole, EndOfInputAtTheMenuIsReported) {
     Terminal::End end = term.finish();
     // The line opened before the read is still open when the program ends.
     EXPECT_EQ(end.screen, crlf(1));
-    EXPECT_EQ(end.errors, report("F6501", "end of file encountered"));
+    EXPECT_EQ(end.errors, report("F6501", "end of file encountered") +
+                              "pvtdeck: the 2 replies before this one are saved; go on with: pvtdeck --resume "
+                              "pvtdeck.replies\r\n");
     EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(term.file("pvtdeck.replies"), "\r\n\r\n");
   }
 }
 
@@ -290,8 +308,11 @@ TEST(TerminalConsole, ALineOver130CharactersOverflowsTheTerminalBuffer) {
   term.type(std::string(131, 'X') + "\n");
   Terminal::End end = term.finish();
   EXPECT_EQ(end.screen, crlf(1));
-  EXPECT_EQ(end.errors, report("F6407", "terminal buffer overflow"));
+  EXPECT_EQ(end.errors, report("F6407", "terminal buffer overflow") +
+                            "pvtdeck: the 1 reply before this one is saved; go on with: pvtdeck --resume "
+                            "pvtdeck.replies\r\n");
   EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(term.file("pvtdeck.replies"), std::string(130, 'X') + "\r\n");
 }
 
 // With only one of keyboard and screen a terminal, each keeps its own flag:

@@ -1,0 +1,87 @@
+#include "driver/resume.h"
+
+#include "driver/replies_file.h"
+#include "driver/resume_hint.h"
+#include "textio/errors.h"
+#include "textio/platform.h"
+
+namespace pvt {
+
+namespace {
+
+Kept keep(const ReplyTrail& trail, const std::vector<std::string>& names) {
+  Kept kept;
+  kept.replies = trail.kept_count();
+  kept.names = names;
+  kept.shell = platform::command_shell();
+  if (kept.replies > 0) kept.saved = save_replies(trail.kept(), &kept.file, "", platform::temp_folder());
+  return kept;
+}
+
+void tell(Console& console, const std::string& line) {
+  if (line.empty()) return;
+  console.flush();
+  console.err().write(line);
+  console.err().flush();
+}
+
+}  // namespace
+
+bool read_replay(const std::string& name, std::string* bytes, std::string* why) {
+  platform::File f;
+  const ErrorCode code = platform::open_for_reading(name, &f);
+  if (code != ErrorCode::kNone) {
+    *why = std::string(error_message(code));
+    return false;
+  }
+  char buf[65536];
+  long got;
+  while ((got = platform::read_file(f, buf, sizeof buf)) > 0) bytes->append(buf, static_cast<std::size_t>(got));
+  platform::close_file(f);
+  if (got < 0) *why = "the file cannot be read";
+  return got == 0;
+}
+
+std::unique_ptr<ReplyTrail> make_trail(Console& console, const ResumeSetup& setup) {
+  if (!setup.keep_replies && !setup.replay) return nullptr;
+  auto trail = std::make_unique<ReplyTrail>(console, setup.keep_replies);
+  if (setup.replay) trail->replay(setup.replay_file, setup.replay_bytes);
+  return trail;
+}
+
+void tell_after_report(Console& console, const ReplyTrail* trail, const ResumeSetup& setup,
+                       const std::vector<std::string>& names) {
+  if (trail == nullptr) return;
+  std::size_t line = 0;
+  if (trail->failed_in_replay(&line)) {
+    // The replies file already holds every reply: it is not written again,
+    // so that the failed line can be mended in it.
+    Kept kept;
+    kept.names = names;
+    kept.shell = platform::command_shell();
+    tell(console, replayed_line_hint(setup.replay_file, line, kept));
+    return;
+  }
+  if (setup.keep_replies) tell(console, failure_hint(keep(*trail, names)));
+}
+
+void tell_after_stop(Console& console, const ReplyTrail* trail, const ResumeSetup& setup,
+                     const std::vector<std::string>& names, const InputFile& file) {
+  if (trail == nullptr || !setup.keep_replies) return;
+  const DeckState deck{file.begun(), file.name(), file.cards(), !file.write_failed()};
+  const std::string line = stop_line(deck, keep(*trail, names));
+  console.flush();
+  platform::write_while_stopping(platform::Stream::kErr, line);
+}
+
+void hold_window(Console& console, Keyboard& keyboard, const ResumeSetup& setup) {
+  if (!setup.keep_replies || !platform::alone_on_console()) return;
+  tell(console, "pvtdeck: press Enter to close this window\r\n");
+  try {
+    std::string_view line;
+    keyboard.next_line(&line);
+  } catch (...) {  // whatever the keyboard does now, the program ends
+  }
+}
+
+}  // namespace pvt

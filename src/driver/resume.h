@@ -1,0 +1,50 @@
+// What a session keeps so that it can be finished after it fails: the reply
+// lines of a session typed at a terminal, saved to the replies file at a
+// failed end and named in one line after the error report (or after a stop
+// signal); and the replies of an earlier session, replayed first. A piped
+// session that replays nothing keeps nothing and tells nothing.
+#ifndef PVTDECK_DRIVER_RESUME_H_
+#define PVTDECK_DRIVER_RESUME_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "textio/console.h"
+#include "textio/input_file.h"
+#include "textio/reply_trail.h"
+
+namespace pvt {
+
+struct ResumeSetup {
+  bool keep_replies = false;  // standard input is a terminal
+  bool replay = false;        // pvtdeck --resume FILE
+  std::string replay_file;    // FILE as given
+  std::string replay_bytes;   // its contents
+};
+
+// Reads the replies file of --resume whole; false with the report's message
+// in *why.
+bool read_replay(const std::string& name, std::string* bytes, std::string* why);
+
+// The trail the session's replies come through; null when it needs none.
+std::unique_ptr<ReplyTrail> make_trail(Console& console, const ResumeSetup& setup);
+
+// After the error report of a failed session: the replies before the failing
+// one saved and the hint written, or, when a replayed line failed, that
+// line named as FILE:LINE.
+void tell_after_report(Console& console, const ReplyTrail* trail, const ResumeSetup& setup,
+                       const std::vector<std::string>& names);
+
+// After a stop signal, the input file closed: one line of the cards it holds
+// and of where the replies are (a terminal session only).
+void tell_after_stop(Console& console, const ReplyTrail* trail, const ResumeSetup& setup,
+                     const std::vector<std::string>& names, const InputFile& file);
+
+// After the report and the hint: a window of its own would close with them
+// at once, so the program waits for Enter (a terminal session only).
+void hold_window(Console& console, Keyboard& keyboard, const ResumeSetup& setup);
+
+}  // namespace pvt
+
+#endif  // PVTDECK_DRIVER_RESUME_H_

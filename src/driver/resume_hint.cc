@@ -1,0 +1,110 @@
+#include "driver/resume_hint.h"
+
+namespace pvt {
+
+namespace {
+
+bool plain_posix(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
+}
+
+bool plain_windows(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_+=:,./\\-").find(c) != std::string_view::npos;
+}
+
+std::string posix_quoted(std::string_view word) {
+  std::string q = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+// Backslashes are literal except in front of a double quote, where each
+// pair stands for one backslash; the closing quote counts as such a place.
+std::string windows_quoted(std::string_view word) {
+  std::string q = "\"";
+  std::size_t backslashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      q.append(2 * backslashes + 1, '\\');
+    } else {
+      q.append(backslashes, '\\');
+    }
+    backslashes = 0;
+    q += c;
+  }
+  q.append(2 * backslashes, '\\');
+  return q + "\"";
+}
+
+std::string replies_count(std::size_t n) {
+  return n == 1 ? "the 1 reply" : "the " + std::to_string(n) + " replies";
+}
+
+}  // namespace
+
+std::string shell_word(std::string_view word, platform::CommandShell shell) {
+  const bool windows = shell == platform::CommandShell::kWindows;
+  bool plain = !word.empty();
+  for (char c : word) plain = plain && (windows ? plain_windows(c) : plain_posix(c));
+  if (plain) return std::string(word);
+  return windows ? windows_quoted(word) : posix_quoted(word);
+}
+
+std::string resume_command(std::string_view file, const std::vector<std::string>& names,
+                           platform::CommandShell shell) {
+  std::string cmd = "pvtdeck --resume " + shell_word(file, shell);
+  bool option_like = false;
+  for (const std::string& n : names) option_like = option_like || n.starts_with('-');
+  if (option_like) cmd += " --";
+  for (const std::string& n : names) cmd += " " + shell_word(n, shell);
+  return cmd;
+}
+
+std::string failure_hint(const Kept& kept) {
+  if (kept.replies == 0) return "";
+  const std::string what = replies_count(kept.replies) + " before this one";
+  if (!kept.saved) return "pvtdeck: " + what + " could not be saved\r\n";
+  return "pvtdeck: " + what + (kept.replies == 1 ? " is" : " are") +
+         " saved; go on with: " + resume_command(kept.file, kept.names, kept.shell) + "\r\n";
+}
+
+std::string replayed_line_hint(std::string_view file, std::size_t line, const Kept& kept) {
+  return "pvtdeck: " + std::string(file) + ":" + std::to_string(line) +
+         " is the reply that failed; mend it, then go on with: " + resume_command(file, kept.names, kept.shell) +
+         "\r\n";
+}
+
+std::string stop_line(const DeckState& deck, const Kept& kept) {
+  std::string line = "pvtdeck: stopped; ";
+  if (deck.begun && !deck.whole) {
+    line += shell_word(deck.name, kept.shell) + " could not be written whole; ";
+  } else if (deck.begun) {
+    line += shell_word(deck.name, kept.shell) + " holds " + std::to_string(deck.cards) +
+            (deck.cards == 1 ? " card; " : " cards; ");
+  } else {
+    line += "no deck was begun; ";
+  }
+  if (kept.replies == 0) {
+    line += "no reply to keep";
+  } else if (!kept.saved) {
+    line += replies_count(kept.replies) + " so far could not be saved";
+  } else {
+    line += replies_count(kept.replies) + (kept.replies == 1 ? " so far is" : " so far are") +
+            " saved; go on with: " + resume_command(kept.file, kept.names, kept.shell);
+  }
+  return line + "\r\n";
+}
+
+}  // namespace pvt

@@ -1,0 +1,84 @@
+#include "textio/reply_trail.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "textio/console.h"
+
+namespace pvt {
+
+namespace {
+
+// The bytes of a replies file as a stream keyboard reads them, so that a
+// replayed line is exactly the line `pvtdeck < FILE` would read.
+class BytesKeyboard : public Keyboard {
+ public:
+  explicit BytesKeyboard(std::string bytes) : Keyboard(false), bytes_(std::move(bytes)) {}
+
+ protected:
+  long read(char* buf, std::size_t n) override {
+    const std::size_t take = std::min(n, bytes_.size() - at_);
+    std::memcpy(buf, bytes_.data() + at_, take);
+    at_ += take;
+    return static_cast<long>(take);
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+ReplyTrail::ReplyTrail(Console& console, bool keep) : console_(console), keep_(keep) {}
+
+ReplyTrail::~ReplyTrail() = default;
+
+void ReplyTrail::replay(std::string name, std::string bytes) {
+  replay_name_ = std::move(name);
+  replay_ = std::make_unique<BytesKeyboard>(std::move(bytes));
+  replay_line_ = 0;
+}
+
+bool ReplyTrail::next_line(Keyboard& keyboard, std::string_view* line) {
+  awaiting_ = true;
+  if (replay_ != nullptr) {
+    from_replay_ = true;
+    ++replay_line_;
+    if (replay_->next_line(line)) {
+      console_.echo(*line);
+      deliver(*line);
+      return true;
+    }
+    replay_.reset();  // the keyboard goes on at this very question
+    --replay_line_;
+  }
+  from_replay_ = false;
+  if (!keyboard.next_line(line)) return false;
+  deliver(*line);
+  return true;
+}
+
+void ReplyTrail::deliver(std::string_view line) {
+  awaiting_ = false;
+  if (!keep_) return;
+  last_start_ = lines_.size();
+  lines_.append(line);
+  lines_.append("\r\n");
+  ++count_;
+}
+
+std::string_view ReplyTrail::kept() const {
+  std::string_view all = lines_;
+  return awaiting_ || count_ == 0 ? all : all.substr(0, last_start_);
+}
+
+std::size_t ReplyTrail::kept_count() const { return awaiting_ || count_ == 0 ? count_ : count_ - 1; }
+
+bool ReplyTrail::failed_in_replay(std::size_t* line) const {
+  if (!from_replay_) return false;
+  *line = replay_line_;
+  return true;
+}
+
+}  // namespace pvt

@@ -1,0 +1,62 @@
+// Reply lines beyond the keyboard alone, for a session that can be resumed:
+// the lines of a replies file, replayed before the keyboard's and each shown
+// on the screen as if typed; and the lines a terminal session reads, kept so
+// that they can be saved when it fails. A piped session that replays
+// nothing has no trail: its replies come from the keyboard directly.
+#ifndef PVTDECK_TEXTIO_REPLY_TRAIL_H_
+#define PVTDECK_TEXTIO_REPLY_TRAIL_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "textio/keyboard.h"
+
+namespace pvt {
+
+class Console;
+
+class ReplyTrail {
+ public:
+  // `keep`: keep every line read (standard input is a terminal).
+  ReplyTrail(Console& console, bool keep);
+  ~ReplyTrail();
+
+  // The lines of `bytes`, the contents of the replies file `name`, come
+  // first, read as standard input is read from a file.
+  void replay(std::string name, std::string bytes);
+
+  // The next reply line, as Keyboard::next_line gives it: from the replay
+  // while it lasts, then from `keyboard`.
+  bool next_line(Keyboard& keyboard, std::string_view* line);
+
+  // After a failure. The lines read before the one whose reply failed, each
+  // ended by CR LF: all of them when the failure came while a line was
+  // awaited (end of input, a stop signal), as no reply was being read then.
+  std::string_view kept() const;
+  std::size_t kept_count() const;
+  // True when the line whose reply failed is a replayed one; its number
+  // (from 1) in *line.
+  bool failed_in_replay(std::size_t* line) const;
+  const std::string& replay_name() const { return replay_name_; }
+
+ private:
+  void deliver(std::string_view line);
+
+  Console& console_;
+  bool keep_;
+  std::string lines_;  // the kept lines, CR LF each
+  std::size_t count_ = 0;
+  std::size_t last_start_ = 0;  // where the last kept line begins
+  bool awaiting_ = false;       // no line delivered since the last ask
+
+  std::string replay_name_;
+  std::unique_ptr<Keyboard> replay_;  // until the replay is over
+  std::size_t replay_line_ = 0;       // the replayed line last asked for
+  bool from_replay_ = false;          // the line last asked for is replayed
+};
+
+}  // namespace pvt
+
+#endif  // PVTDECK_TEXTIO_REPLY_TRAIL_H_

@@ -1,0 +1,85 @@
+#include "driver/replies_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace pvt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RepliesFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    root_ = fs::temp_directory_path() / ("pvtdeck_replies_" + std::to_string(stamp));
+    fs::create_directories(root_ / "here");
+    fs::create_directories(root_ / "temp");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  std::string dir(const std::string& name) const { return (root_ / name).string(); }
+
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  fs::path root_;
+};
+
+const std::string kBytes = "\r\n\r\n1\r\nDECK.DAT\r\n  3.5  \r\n";
+
+TEST_F(RepliesFile, ReplacesPvtdeckRepliesInTheFolderWhole) {
+  std::ofstream(root_ / "here" / "pvtdeck.replies", std::ios::binary) << "an older session's replies\r\n";
+  std::string path;
+  ASSERT_TRUE(save_replies(kBytes, &path, dir("here"), dir("temp")));
+  EXPECT_EQ(path, dir("here") + "/pvtdeck.replies");
+  EXPECT_EQ(read(path), kBytes);
+  // Nothing else is left behind, in either folder.
+  EXPECT_EQ(names_in(dir("here")), std::vector<std::string>{"pvtdeck.replies"});
+  EXPECT_TRUE(names_in(dir("temp")).empty());
+}
+
+TEST_F(RepliesFile, FallsBackToANewFileInTheTemporaryFolder) {
+  // A folder that does not exist, and one whose pvtdeck.replies is a folder:
+  // neither can take the file.
+  fs::create_directories(root_ / "here" / "pvtdeck.replies");
+  for (const std::string& folder : {dir("gone"), dir("here")}) {
+    SCOPED_TRACE(folder);
+    std::string path;
+    ASSERT_TRUE(save_replies(kBytes, &path, folder, dir("temp")));
+    const fs::path p(path);
+    EXPECT_EQ(p.parent_path(), fs::path(dir("temp")));
+    const std::string name = p.filename().string();
+    EXPECT_TRUE(name.starts_with("pvtdeck-") && name.ends_with(".replies")) << name;
+    EXPECT_EQ(read(p), kBytes);
+    fs::remove(p);
+  }
+  EXPECT_EQ(names_in(dir("here")), std::vector<std::string>{"pvtdeck.replies"});  // only the folder
+}
+
+TEST_F(RepliesFile, NoFolderTakesIt) {
+  std::string path = "untouched";
+  EXPECT_FALSE(save_replies(kBytes, &path, dir("gone"), dir("gone too")));
+  EXPECT_EQ(path, "untouched");
+  EXPECT_FALSE(save_replies(kBytes, &path, dir("gone"), ""));
+}
+
+}  // namespace
+}  // namespace pvt

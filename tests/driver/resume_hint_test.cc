@@ -1,0 +1,79 @@
+#include "driver/resume_hint.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pvt {
+namespace {
+
+using platform::CommandShell;
+
+TEST(ShellWord, PlainWordsStayAndOthersAreQuoted) {
+  struct Case {
+    std::string word, posix, windows;
+  } cases[] = {
+      {"pvtdeck.replies", "pvtdeck.replies", "pvtdeck.replies"},
+      {"/tmp/pvtdeck-a1B2c3.replies", "/tmp/pvtdeck-a1B2c3.replies", "/tmp/pvtdeck-a1B2c3.replies"},
+      {"C:\\Temp\\x.replies", "'C:\\Temp\\x.replies'", "C:\\Temp\\x.replies"},
+      {"my deck.dat", "'my deck.dat'", "\"my deck.dat\""},
+      {"it's", "'it'\\''s'", "\"it's\""},
+      {"''", "''\\'''\\'''", "\"''\""},
+      {"", "''", "\"\""},
+      {"$HOME*?;&|<>()`~#!", "'$HOME*?;&|<>()`~#!'", "\"$HOME*?;&|<>()`~#!\""},
+      // Backslashes count only in front of a double quote, the closing one too.
+      {"a \\b\\", "'a \\b\\'", "\"a \\b\\\\\""},
+      {"say \"hi\\\"", "'say \"hi\\\"'", "\"say \\\"hi\\\\\\\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(shell_word(c.word, CommandShell::kPosix), c.posix);
+    EXPECT_EQ(shell_word(c.word, CommandShell::kWindows), c.windows);
+  }
+}
+
+TEST(ResumeCommand, FileAndNamesWithDashesBehindTheEndOfOptions) {
+  EXPECT_EQ(resume_command("pvtdeck.replies", {}, CommandShell::kPosix), "pvtdeck --resume pvtdeck.replies");
+  EXPECT_EQ(resume_command("r", {"DECK.DAT", "my deck"}, CommandShell::kPosix),
+            "pvtdeck --resume r DECK.DAT 'my deck'");
+  EXPECT_EQ(resume_command("r", {"DECK.DAT", "--help"}, CommandShell::kPosix),
+            "pvtdeck --resume r -- DECK.DAT --help");
+}
+
+Kept kept(std::size_t replies, bool saved, std::vector<std::string> names = {}) {
+  Kept k;
+  k.replies = replies;
+  k.saved = saved;
+  k.file = "pvtdeck.replies";
+  k.names = std::move(names);
+  return k;
+}
+
+TEST(Hints, FailureReplayedLineAndStop) {
+  EXPECT_EQ(failure_hint(kept(41, true)),
+            "pvtdeck: the 41 replies before this one are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n");
+  EXPECT_EQ(
+      failure_hint(kept(1, true, {"A.DAT"})),
+      "pvtdeck: the 1 reply before this one is saved; go on with: pvtdeck --resume pvtdeck.replies A.DAT\r\n");
+  EXPECT_EQ(failure_hint(kept(3, false)), "pvtdeck: the 3 replies before this one could not be saved\r\n");
+  EXPECT_EQ(failure_hint(kept(0, false)), "");
+
+  EXPECT_EQ(replayed_line_hint("old replies", 12, kept(11, false, {"D.DAT"})),
+            "pvtdeck: old replies:12 is the reply that failed; mend it, then go on with: "
+            "pvtdeck --resume 'old replies' D.DAT\r\n");
+
+  DeckState deck{true, "DECK.DAT", 9, true};
+  EXPECT_EQ(stop_line(deck, kept(41, true)),
+            "pvtdeck: stopped; DECK.DAT holds 9 cards; the 41 replies so far are saved; go on with: "
+            "pvtdeck --resume pvtdeck.replies\r\n");
+  EXPECT_EQ(stop_line(DeckState{true, "A B", 1, true}, kept(1, false)),
+            "pvtdeck: stopped; 'A B' holds 1 card; the 1 reply so far could not be saved\r\n");
+  EXPECT_EQ(stop_line(DeckState{true, "F.DAT", 4, false}, kept(2, true)),
+            "pvtdeck: stopped; F.DAT could not be written whole; the 2 replies so far are saved; go on with: "
+            "pvtdeck --resume pvtdeck.replies\r\n");
+  EXPECT_EQ(stop_line(DeckState{}, kept(0, false)), "pvtdeck: stopped; no deck was begun; no reply to keep\r\n");
+}
+
+}  // namespace
+}  // namespace pvt

@@ -1,0 +1,548 @@
+// Sessions typed at a terminal that fail, and pvtdeck --resume with the
+// rest: a bad reply, a stop signal (interrupt, hang-up) and the end of the
+// input at many questions of sessions over every section. After each, the
+// replies file holds the lines typed before the failure, the line after the
+// report names it, and the resumed session writes exactly the deck of the
+// session typed in one go, its screen reading like that session's with the
+// replayed replies shown where they were typed.
+//
+// The program runs on a pseudo-terminal with echo and signal keys off, so
+// that the screen is exactly the program's bytes; signals are sent to it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "session_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pvt::reliability::Script;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kTimeout = std::chrono::seconds(20);
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return "(none)";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = read_bytes(e.path());
+  return files;
+}
+
+// The scheduler state of a process: 'R', 'S', 'Z' and so on.
+char process_state(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '?';
+}
+
+// Bytes the process has read so far, from any file.
+long long bytes_read(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  long long value = -1;
+  while (in >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+int unread(int fd) {
+  int n = 0;
+  return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+}
+
+struct End {
+  std::string screen;
+  std::string errors;
+  int wait_status = -1;
+  bool exited_with(int code) const { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == code; }
+  bool killed_by(int sig) const { return WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == sig; }
+};
+
+// pvtdeck in folder `dir` with keyboard and screen on a pseudo-terminal
+// and standard error in a file.
+class Pty {
+ public:
+  Pty(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
+      const fs::path& err_file, const fs::path& temp_dir, const std::string& path_env = "") {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname(master_) == nullptr) {
+      ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+      return;
+    }
+    // The parent keeps the terminal open too, to see how much typed input
+    // the program has not read yet.
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t;
+    tcgetattr(slave_, &t);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ISIG);
+    t.c_lflag |= ICANON;
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_cc[VEOF] = 4;
+    tcsetattr(slave_, TCSANOW, &t);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      // As a user's shell starts it, whatever this test was started under
+      // (a background job has the interrupt ignored).
+      for (int sig : {SIGINT, SIGHUP, SIGTERM}) ::signal(sig, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(err, 2);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("TMPDIR", temp_dir.c_str(), 1);
+      if (!path_env.empty()) setenv("PATH", path_env.c_str(), 1);
+      std::vector<char*> c;
+      for (std::string& a : argv) c.push_back(a.data());
+      c.push_back(nullptr);
+      execv(c[0], c.data());
+      _exit(127);
+    }
+    close(err);
+    err_file_ = err_file;
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+  ~Pty() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+
+  void type(std::string_view keys) {
+    typed_ += keys.size();
+    while (!keys.empty()) {
+      drain();
+      ssize_t n = write(master_, keys.data(), keys.size());
+      if (n < 0 && errno == EINTR) continue;
+      ASSERT_GT(n, 0) << std::strerror(errno);
+      keys.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // Until the program has read every line typed, put its question on the
+  // screen and sleeps: it waits for the next line. False if it ended. The
+  // first wait comes before anything is typed; from then on, what the
+  // program has read counts the typed bytes it took.
+  bool wait_until_waiting() {
+    int quiet = 0;
+    const auto deadline = Clock::now() + kTimeout;
+    while (Clock::now() < deadline) {
+      const bool shown = drain();
+      const char state = process_state(pid_);
+      if (state == 'Z' || state == '?') return false;
+      const long long got = bytes_read(pid_);
+      const bool took_all = read_base_ < 0 || got - read_base_ >= static_cast<long long>(typed_);
+      const bool idle = took_all && !shown && state == 'S' && unread(slave_) == 0 && unread(master_) == 0;
+      if (idle && quiet >= 2 && read_base_ < 0) {
+        EXPECT_EQ(typed_, 0u) << "the first wait must come before any typing";
+        read_base_ = got;
+      }
+      quiet = idle ? quiet + 1 : 0;
+      if (quiet >= 3) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "pvtdeck never came to wait for a line";
+    return false;
+  }
+
+  void signal(int sig) { kill(pid_, sig); }
+  const std::string& screen() const { return screen_; }
+
+  End finish() {
+    End end;
+    const auto deadline = Clock::now() + kTimeout;
+    while (pid_ > 0 && Clock::now() < deadline) {
+      drain();
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        end.wait_status = status;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (pid_ > 0) ADD_FAILURE() << "pvtdeck did not end";
+    drain();
+    end.screen = screen_;
+    end.errors = read_bytes(err_file_);
+    return end;
+  }
+
+ private:
+  // Takes what the screen shows now; true when there was something.
+  bool drain() {
+    bool any = false;
+    char buf[4096];
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0) {
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      screen_.append(buf, static_cast<std::size_t>(n));
+      any = true;
+    }
+    return any;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  fs::path err_file_;
+  std::size_t typed_ = 0;
+  long long read_base_ = -1;  // bytes read when the program first waited
+  std::string screen_;
+};
+
+std::string report(std::string_view code, std::string_view message) {
+  return "\r\nrun-time error " + std::string(code) + ": READ(CON)\r\n- " + std::string(message) + "\r\n";
+}
+
+std::string replies(std::size_t n) { return n == 1 ? "the 1 reply" : "the " + std::to_string(n) + " replies"; }
+
+std::string failure_hint(std::size_t n, const std::string& command = "pvtdeck --resume pvtdeck.replies") {
+  return "pvtdeck: " + replies(n) + " before this one " + (n == 1 ? "is" : "are") +
+         " saved; go on with: " + command + "\r\n";
+}
+
+bool numeric(const std::string& line) {
+  return !line.empty() && line.find_first_not_of("0123456789.-") == std::string::npos;
+}
+
+std::string trimmed_upper(std::string s) {
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// One scripted session: its lines, the deck and the screen of the session
+// typed in one go, and where on that screen each line was awaited.
+class Session {
+ public:
+  Session(const char* name) {
+    pvt::reliability::named_session(name, &script_);
+    const std::string& all = script_.answers();
+    for (std::size_t at = 0; at < all.size();) {
+      const std::size_t lf = all.find('\n', at);
+      lines_.push_back(all.substr(at, lf - at));
+      at = lf + 1;
+    }
+    for (std::size_t i = 0; i < lines_.size() && name_line_ == 0; ++i)
+      if (trimmed_upper(lines_[i]) == trimmed_upper(script_.deck_name())) name_line_ = i + 1;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    root_ = fs::temp_directory_path() / ("pvtdeck-resume-" + std::string(name) + "-" + std::to_string(stamp));
+    for (const char* d : {"run", "temp"}) fs::create_directories(root_ / d);
+  }
+  ~Session() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  std::size_t size() const { return lines_.size(); }
+  fs::path run_dir() const { return root_ / "run"; }
+
+  // The lines from `from` up to `to`, each ended by `end`.
+  std::string join(std::size_t from, std::size_t to, const char* end = "\n") const {
+    std::string s;
+    for (std::size_t i = from; i < to && i < lines_.size(); ++i) s += lines_[i] + end;
+    return s;
+  }
+
+  std::unique_ptr<Pty> start(const std::vector<std::string>& args = {}) {
+    return std::make_unique<Pty>(PVTDECK_PROGRAM, args, root_ / "run", root_ / "stderr", root_ / "temp");
+  }
+
+  void clear() {
+    for (const auto& e : fs::directory_iterator(run_dir())) fs::remove_all(e.path());
+  }
+
+  // The session typed in one go, line by line, each once it is awaited.
+  void type_in_one_go() {
+    clear();
+    auto pty = start();
+    for (const std::string& line : lines_) {
+      ASSERT_TRUE(pty->wait_until_waiting());
+      awaited_at_.push_back(pty->screen().size());
+      pty->type(line + "\n");
+    }
+    End end = pty->finish();
+    ASSERT_TRUE(end.exited_with(0)) << end.errors;
+    screen_ = end.screen;
+    deck_ = read_bytes(run_dir() / script_.deck_name());
+    ASSERT_EQ(files_in(run_dir()).size(), 1u);
+    clear();
+  }
+
+  const std::string& deck() const { return deck_; }
+
+  // The one-go screen with the first k replies shown after their questions.
+  std::string screen_with_replayed(std::size_t k) const {
+    std::string s;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+      s += screen_.substr(from, awaited_at_[i] - from) + lines_[i] + "\r\n";
+      from = awaited_at_[i];
+    }
+    return s + screen_.substr(from);
+  }
+
+  // "stopped; ..." after k lines typed.
+  std::string stop_line(std::size_t k) const {
+    std::string deck = "no deck was begun";
+    if (name_line_ != 0 && k >= name_line_) {
+      const auto cards = script_.records_after(static_cast<std::int64_t>(k));
+      deck = script_.deck_name() + " holds " + std::to_string(cards) + (cards == 1 ? " card" : " cards");
+    }
+    const std::string kept = k == 0 ? "no reply to keep"
+                                    : replies(k) + (k == 1 ? " so far is" : " so far are") +
+                                          " saved; go on with: pvtdeck --resume pvtdeck.replies";
+    return "pvtdeck: stopped; " + deck + "; " + kept + "\r\n";
+  }
+
+  // The resumed session: the replies file as it stands, the rest typed
+  // from line k on. It must write the one-go deck and nothing else.
+  void resume_and_finish(std::size_t k, const std::string& what) {
+    SCOPED_TRACE(what + ", resumed");
+    const std::string kept = read_bytes(run_dir() / "pvtdeck.replies");
+    auto pty = start({"--resume", "pvtdeck.replies"});
+    pty->type(join(k, lines_.size()));
+    End end = pty->finish();
+    EXPECT_TRUE(end.exited_with(0)) << end.errors;
+    EXPECT_EQ(end.errors, "");
+    EXPECT_EQ(read_bytes(run_dir() / script_.deck_name()), deck_);
+    EXPECT_EQ(end.screen, screen_with_replayed(k));
+    EXPECT_EQ(read_bytes(run_dir() / "pvtdeck.replies"), kept);  // a session that ends well leaves it
+    EXPECT_EQ(files_in(run_dir()).size(), 2u);
+  }
+
+ private:
+  Script script_{""};
+  std::vector<std::string> lines_;
+  std::size_t name_line_ = 0;  // the file name reply's line (from 1), 0 for none
+  fs::path root_;
+  std::vector<std::size_t> awaited_at_;
+  std::string screen_;
+  std::string deck_;
+};
+
+class Resume : public ::testing::TestWithParam<const char*> {};
+
+// A letter typed at every numeric question; then the rest, mended.
+TEST_P(Resume, ABadReplyAtEachNumericQuestion) {
+  Session s(GetParam());
+  ASSERT_NO_FATAL_FAILURE(s.type_in_one_go());
+  int tried = 0;
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    if (!numeric(s.lines()[k])) continue;
+    ++tried;
+    const std::string what = "x at line " + std::to_string(k + 1);
+    SCOPED_TRACE(what);
+    s.clear();
+    auto pty = s.start();
+    pty->type(s.join(0, k) + "x\n");
+    End end = pty->finish();
+    EXPECT_TRUE(end.exited_with(1));
+    const bool real = end.errors.starts_with(report("F6103", "invalid REAL"));
+    const bool integer = end.errors.starts_with(report("F6101", "invalid INTEGER"));
+    EXPECT_TRUE(real || integer) << end.errors;
+    const std::size_t report_size =
+        report(real ? "F6103" : "F6101", real ? "invalid REAL" : "invalid INTEGER").size();
+    EXPECT_EQ(end.errors.substr(std::min(report_size, end.errors.size())), k == 0 ? "" : failure_hint(k));
+    EXPECT_EQ(read_bytes(s.run_dir() / "pvtdeck.replies"), k == 0 ? "(none)" : s.join(0, k, "\r\n"));
+    if (k > 0) s.resume_and_finish(k, what);
+  }
+  EXPECT_GT(tried, 10);
+}
+
+// An interrupt, a hang-up or the end of the input at each question in turn.
+TEST_P(Resume, AStopOrTheEndOfInputAtEachQuestion) {
+  Session s(GetParam());
+  ASSERT_NO_FATAL_FAILURE(s.type_in_one_go());
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    const int kind = static_cast<int>(k % 3);  // SIGINT, SIGHUP, end of input
+    const std::string what = std::string(kind == 0   ? "SIGINT"
+                                         : kind == 1 ? "SIGHUP"
+                                                     : "end of input") +
+                             " after line " + std::to_string(k);
+    SCOPED_TRACE(what);
+    s.clear();
+    auto pty = s.start();
+    if (kind != 2) {
+      ASSERT_TRUE(pty->wait_until_waiting());
+    }
+    pty->type(s.join(0, k));
+    if (kind == 2) {
+      pty->type("\x04");  // Ctrl-D at the start of a line: a read of no data
+    } else {
+      ASSERT_TRUE(pty->wait_until_waiting());
+      pty->signal(kind == 0 ? SIGINT : SIGHUP);
+    }
+    End end = pty->finish();
+    if (kind == 2) {
+      EXPECT_TRUE(end.exited_with(1));
+      EXPECT_EQ(end.errors, report("F6501", "end of file encountered") + (k == 0 ? "" : failure_hint(k)));
+    } else {
+      EXPECT_TRUE(end.killed_by(kind == 0 ? SIGINT : SIGHUP));
+      EXPECT_EQ(end.errors, s.stop_line(k));
+    }
+    EXPECT_EQ(read_bytes(s.run_dir() / "pvtdeck.replies"), k == 0 ? "(none)" : s.join(0, k, "\r\n"));
+    if (k > 0) s.resume_and_finish(k, what);
+  }
+}
+
+// A resumed session that fails again keeps the replayed and the typed
+// replies; resumed once more it still gives the one-go deck.
+TEST_P(Resume, AResumedSessionThatFailsAgain) {
+  Session s(GetParam());
+  ASSERT_NO_FATAL_FAILURE(s.type_in_one_go());
+  for (std::size_t first = 3; first + 8 < s.size(); first += 7) {
+    std::size_t second = first + 4;
+    while (second < s.size() && !numeric(s.lines()[second])) ++second;
+    if (second == s.size()) break;
+    const std::string what = "failed after " + std::to_string(first) + " and " + std::to_string(second);
+    SCOPED_TRACE(what);
+    s.clear();
+    auto pty = s.start();
+    pty->type(s.join(0, first) + "\x04");
+    EXPECT_TRUE(pty->finish().exited_with(1));
+    auto again = s.start({"--resume", "pvtdeck.replies"});
+    again->type(s.join(first, second) + "x\n");
+    End end = again->finish();
+    EXPECT_TRUE(end.exited_with(1));
+    EXPECT_TRUE(end.errors.ends_with("\r\n" + failure_hint(second))) << end.errors;
+    EXPECT_EQ(read_bytes(s.run_dir() / "pvtdeck.replies"), s.join(0, second, "\r\n"));
+    EXPECT_EQ(files_in(s.run_dir()).count("pvtdeck.replies"), 1u);  // and no piece of the one replaced
+    s.resume_and_finish(second, what);
+  }
+}
+
+// A bad line in the replies file: the usual report, then FILE:LINE; the
+// file stays as it is, to be mended.
+TEST_P(Resume, ABadReplayedLineIsNamedByFileAndLine) {
+  Session s(GetParam());
+  ASSERT_NO_FATAL_FAILURE(s.type_in_one_go());
+  for (std::size_t k = 5; k < s.size(); k += 11) {
+    while (k < s.size() && !numeric(s.lines()[k])) ++k;
+    if (k == s.size()) break;
+    SCOPED_TRACE("bad line " + std::to_string(k + 1));
+    s.clear();
+    const std::string file = s.join(0, k, "\r\n") + "x\r\n" + s.join(k + 1, s.size(), "\r\n");
+    std::ofstream(s.run_dir() / "it's mine", std::ios::binary) << file;
+    auto pty = s.start({"--resume", "it's mine"});
+    pty->type(s.join(k, s.size()));  // the keyboard is never read
+    End end = pty->finish();
+    EXPECT_TRUE(end.exited_with(1));
+    EXPECT_TRUE(end.errors.ends_with(" READ(CON)\r\n- invalid REAL\r\n" + std::string("pvtdeck: it's mine:") +
+                                     std::to_string(k + 1) +
+                                     " is the reply that failed; mend it, then go on with: "
+                                     "pvtdeck --resume 'it'\\''s mine'\r\n") ||
+                end.errors.ends_with(" READ(CON)\r\n- invalid INTEGER\r\n" + std::string("pvtdeck: it's mine:") +
+                                     std::to_string(k + 1) +
+                                     " is the reply that failed; mend it, then go on with: "
+                                     "pvtdeck --resume 'it'\\''s mine'\r\n"))
+        << end.errors;
+    EXPECT_EQ(read_bytes(s.run_dir() / "it's mine"), file);
+    EXPECT_EQ(files_in(s.run_dir()).count("pvtdeck.replies"), 0u);
+  }
+}
+
+// The current folder cannot be written (it is gone): the replies go to the
+// temporary folder, whose name holds an apostrophe and a blank, and the
+// hint's command, run by the shell as it stands, goes on with the session.
+TEST(ResumeHint, TheCommandIsTheShellsExactlyAndTheTemporaryFolderTakesTheReplies) {
+  Session s("small");
+  ASSERT_NO_FATAL_FAILURE(s.type_in_one_go());
+  const fs::path root = s.run_dir().parent_path();
+  const fs::path temp = root / "it's temp";
+  const fs::path decks = root / "my decks";
+  const fs::path bin = root / "bin";
+  for (const fs::path& d : {temp, decks, bin}) fs::create_directories(d);
+  fs::create_symlink(PVTDECK_PROGRAM, bin / "pvtdeck");
+  // The deck is named by a blank reply and the command line.
+  std::vector<std::string> lines = s.lines();
+  std::size_t name_line = 0;
+  while (lines[name_line] != "DECK.DAT") ++name_line;
+  lines[name_line] = "";
+  const std::string deck = (decks / "DECK.DAT").string();
+  std::size_t bad = name_line + 3;
+  while (!numeric(lines[bad])) ++bad;
+
+  const fs::path gone = root / "gone";
+  fs::create_directories(gone);
+  Pty pty(PVTDECK_PROGRAM, {deck}, gone, root / "stderr", temp);
+  ASSERT_TRUE(pty.wait_until_waiting());
+  fs::remove(gone);
+  std::string typed;
+  for (std::size_t i = 0; i < bad; ++i) typed += lines[i] + "\n";
+  pty.type(typed + "x\n");
+  End end = pty.finish();
+  EXPECT_TRUE(end.exited_with(1));
+  const std::string marker = "go on with: ";
+  const std::size_t at = end.errors.find(marker);
+  ASSERT_NE(at, std::string::npos) << end.errors;
+  ASSERT_TRUE(end.errors.ends_with("\r\n"));
+  const std::string command = end.errors.substr(at + marker.size(), end.errors.size() - at - marker.size() - 2);
+  EXPECT_EQ(end.errors.substr(0, at), report("F6101", "invalid INTEGER") + "pvtdeck: the " + std::to_string(bad) +
+                                          " replies before this one are saved; ");
+  const std::string quoted_temp = "'" + root.string() + "/it'\\''s temp/pvtdeck-";
+  EXPECT_TRUE(command.starts_with("pvtdeck --resume " + quoted_temp)) << command;
+  EXPECT_TRUE(command.ends_with(".replies' '" + deck + "'")) << command;
+  std::vector<fs::path> saved;
+  for (const auto& e : fs::directory_iterator(temp)) saved.push_back(e.path());
+  ASSERT_EQ(saved.size(), 1u);
+  std::string kept;
+  for (std::size_t i = 0; i < bad; ++i) kept += lines[i] + "\r\n";
+  EXPECT_EQ(read_bytes(saved[0]), kept);
+
+  fs::create_directories(gone);
+  Pty again("/bin/sh", {"-c", command}, gone, root / "stderr", temp, bin.string() + ":/usr/bin:/bin");
+  typed.clear();
+  for (std::size_t i = bad; i < lines.size(); ++i) typed += lines[i] + "\n";
+  again.type(typed);
+  End resumed = again.finish();
+  EXPECT_TRUE(resumed.exited_with(0)) << resumed.errors;
+  EXPECT_EQ(read_bytes(deck), s.deck());
+  EXPECT_TRUE(fs::is_empty(gone));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Resume, ::testing::Values("equilibrium", "depletion", "flash"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
