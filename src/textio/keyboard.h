@@ -42,7 +42,7 @@ class Keyboard {
     if (!terminal_) {
       // The usual piped reply: its line end is in the buffer already.
       const char* const start = buf_.data() + begin_;
-      const void* lf = std::memchr(start, '\n', buf_.size() - begin_);
+      const void* lf = std::memchr(start, '\n', end_ - begin_);
       if (lf != nullptr) {
         const auto end = static_cast<const char*>(lf);
         begin_ += static_cast<std::size_t>(end - start) + 1;
@@ -84,6 +84,7 @@ class Keyboard {
   Console* console_;
   std::string buf_;
   std::size_t begin_ = 0;  // first unread byte of buf_
+  std::size_t end_ = 0;    // end of the data in buf_ (a piped stream)
   bool eof_ = false;
 };
 

@@ -18,9 +18,11 @@ struct FieldValue {
   FieldValue(std::string_view v) : kind(ItemKind::kText), text(v) {}
 
   ItemKind kind;
-  std::int32_t integer = 0;
-  float real = 0.0f;
-  std::string_view text;
+  union {
+    std::int32_t integer;   // kInt
+    float real;             // kReal
+    std::string_view text;  // kText
+  };
 };
 
 class Sink {
