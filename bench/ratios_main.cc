@@ -121,8 +121,14 @@ int main(int argc, char** argv) {
   const std::string deckcheck = absolute(argv[2]);
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
 
-  char templ[] = "/tmp/pvtdeck-ratios-XXXXXX";
-  if (mkdtemp(templ) == nullptr) return 1;
+  // The scratch folder: under $TMPDIR (a tmpfs there takes the disk out of
+  // the figures), /tmp otherwise.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pvtdeck-ratios-XXXXXX";
+  if (mkdtemp(templ.data()) == nullptr) {
+    std::cerr << "pvtdeck_ratios: cannot make a folder in " << templ << "\n";
+    return 1;
+  }
   const std::string dir = templ;
   const Session session = make_session(pvtdeck, dir, "BENCH", 10 * 9999LL);
   const std::string floor_deck = dir + "/FLOOR.DAT";
@@ -152,23 +158,33 @@ int main(int argc, char** argv) {
   const double floor = median(t_answers) + median(t_screen) + median(t_deck);
   const double sync = median(t_sync);
   const double d = median(t_deckcheck);
+  // The ratios of each round, whose commands ran within a second of each
+  // other, and their medians: the figures to read.
+  std::vector<double> r_floor, r_sync, r_deckcheck;
+  for (int i = 0; i < rounds; ++i) {
+    const double f = t_answers[i] + t_screen[i] + t_deck[i];
+    r_floor.push_back(t_pvtdeck[i] / f);
+    r_sync.push_back(t_pvtdeck[i] / (f + t_sync[i]));
+    r_deckcheck.push_back(t_deckcheck[i] / t_pvtdeck[i]);
+  }
 
   std::printf(
       "session: 10 feeds of 9,999 conditions, %lld reply lines, %.2f MB in, %.2f MB of screen, %.2f MB of deck\n",
       session.lines, file_size(session.answers) / 1e6, file_size(session.screen) / 1e6,
       file_size(session.deck) / 1e6);
-  std::printf("medians of %d rounds, each command once a round\n\n", rounds);
+  std::printf("medians of %d rounds, each command once a round; a ratio is the median of the rounds' ratios\n\n",
+              rounds);
   std::printf("| | median wall time (s) | ratio |\n|---|---:|---:|\n");
   std::printf("| pvtdeck | %.4f | |\n", p);
   std::printf(
       "| the floor: cat of the answers, of the screen bytes, of the deck bytes into a new file | %.4f "
       "| pvtdeck / floor = %.2f |\n",
-      floor, p / floor);
+      floor, median(r_floor));
   std::printf(
       "| the floor with the copied deck synced (sync FILE: %.4f s) | %.4f | pvtdeck / floor+sync = %.2f |\n", sync,
-      floor + sync, p / (floor + sync));
+      floor + sync, median(r_sync));
   std::printf("| deckcheck listing that deck to /dev/null | %.4f | deckcheck / pvtdeck = %.2f |\n\n", d,
-              p > 0 ? d / p : 0);
+              median(r_deckcheck));
   std::fflush(stdout);
 
   // deckcheck's peak memory: a deck of one condition, this deck, and one
