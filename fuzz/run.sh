@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) and runs each for a bounded time over a scratch copy of its
 # seed corpus, printing how many inputs it tried. A crash fails the run; the
-# input is kept and its path printed, to be added to fuzz/regressions/.
+# input is kept and its path printed, to be added to fuzz/corpus/<target>/,
+# where every build replays it as a test.
 #
 #   fuzz/run.sh [SECONDS-EACH] [BUILD-DIR]
 set -euo pipefail
@@ -26,7 +27,7 @@ for target in "${targets[@]}"; do
     echo "fuzz_$target: $runs inputs in $seconds s, no crash"
   else
     tail -n 40 "$log"
-    echo "fuzz_$target: CRASH; the input is in $scratch (add it to fuzz/regressions/$target)"
+    echo "fuzz_$target: CRASH; the input is in $scratch (once fixed, add it to fuzz/corpus/$target)"
     failed=1
   fi
 done

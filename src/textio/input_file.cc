@@ -21,27 +21,35 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The device a name designates: the part before its last period, 3 or 4
-// characters long, equal in either case to a device word.
-platform::Device device_of(std::string_view name, std::string_view* base) {
+// The part of a name before its last period, when it is a device word.
+std::string_view device_word_of(std::string_view name, std::string* word) {
   std::size_t dot = name.rfind('.');
   std::string_view head = dot == std::string_view::npos ? name : name.substr(0, dot);
-  if (head.size() != 3 && head.size() != 4) return platform::Device::kFile;
-  std::string word;
-  for (char c : head) word += upper(c);
+  if (head.size() != 3 && head.size() != 4) return {};
+  for (char c : head) *word += upper(c);
   static constexpr std::string_view kWords[] = {"CON", "USER", "PRN", "LPT1", "COM1", "LINE", "ERR", "NUL"};
-  for (std::string_view w : kWords) {
-    if (word == w) {
-      *base = head;
-      return platform::device_for_word(word);
-    }
-  }
-  return platform::Device::kFile;
+  for (std::string_view w : kWords)
+    if (*word == w) return head;
+  return {};
+}
+
+// The device a name designates.
+platform::Device device_of(std::string_view name, std::string_view* base) {
+  std::string word;
+  const std::string_view head = device_word_of(name, &word);
+  if (head.empty()) return platform::Device::kFile;
+  *base = head;
+  return platform::device_for_word(word);
 }
 
 constexpr std::string_view kPrompt = "File name missing or blank - please enter file name\r\nUNIT 1? ";
 
 }  // namespace
+
+bool has_device_word(std::string_view name) {
+  std::string word;
+  return !device_word_of(name, &word).empty();
+}
 
 std::string trim_name(std::string_view name) {
   while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);

@@ -101,6 +101,11 @@ class InputFile : public Sink {
 // The connection's name for a reply: blanks trimmed, at most 79 characters.
 std::string trim_name(std::string_view name);
 
+// Whether the part of `name` before its last period is, in either case, a
+// device word: CON, USER, PRN, LPT1, COM1, LINE, ERR or NUL. Which of them
+// open a device depends on the system (platform::device_for_word).
+bool has_device_word(std::string_view name);
+
 }  // namespace pvt
 
 #endif  // PVTDECK_TEXTIO_INPUT_FILE_H_

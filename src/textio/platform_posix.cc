@@ -347,8 +347,11 @@ bool sync_folder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   // Some file systems cannot sync a folder (EINVAL); the name is then as
-  // durable as they make it.
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  // durable as they make it. An interrupted sync is made again.
+  int r;
+  do r = ::fsync(fd);
+  while (r != 0 && errno == EINTR);
+  const bool ok = r == 0 || errno == EINVAL;
   ::close(fd);
   return ok;
 }

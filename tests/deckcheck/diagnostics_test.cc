@@ -140,6 +140,9 @@ const Case kCases[] = {
     // clang-format on
 };
 
+// The case's name stands for it in test names and failure messages.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class Diagnosed : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Diagnosed, WhereWhatAndStatus) {
@@ -157,7 +160,7 @@ TEST_P(Diagnosed, WhereWhatAndStatus) {
     const std::vector<Diagnostic> sorted = a.diagnostics.sorted();
     EXPECT_NE(sorted.front().message.find(c.says), std::string::npos) << sorted.front().message;
   }
-  EXPECT_EQ(check_status(a.diagnostics), c.status) << messages;
+  EXPECT_EQ(a.summary.status(), c.status) << messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, Diagnosed, ::testing::ValuesIn(kCases), [](const auto& info) {

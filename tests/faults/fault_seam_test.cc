@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -206,29 +207,59 @@ std::string read_text(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<Session> sessions() {
-  std::vector<Session> all;
-  const std::pair<const char*, const char*> examples[] = {{"equilibrium", "EQUIL.DAT"},
-                                                          {"gas_depletion", "GASDEPL.DAT"},
-                                                          {"oil_depletion", "OILDEPL.DAT"},
-                                                          {"successive_flash", "FLASH.DAT"},
-                                                          {"two_feeds", "TWOFEED.DAT"}};
-  for (const auto& [name, deck] : examples)
-    all.push_back(Session{name, read_text(std::string(PVTDECK_EXAMPLES) + "/" + name + ".answers"), deck});
-  for (const char* name : {"equilibrium", "depletion", "flash", "conditions", "blocks"}) {
-    reliability::Script s("");
-    reliability::named_session(name, &s);
-    all.push_back(Session{std::string("model ") + name, s.answers(), s.deck_name()});
+// The sessions by name: the examples, and the model sessions of the
+// reliability tests.
+const char* const kExamples[] = {"equilibrium", "gas_depletion", "oil_depletion", "successive_flash", "two_feeds"};
+const char* const kModels[] = {"equilibrium", "depletion", "flash", "conditions", "blocks"};
+
+Session example(const std::string& name) {
+  const std::string answers = read_text(std::string(PVTDECK_EXAMPLES) + "/" + name + ".answers");
+  // The deck's name is the fourth reply.
+  std::size_t at = 0;
+  for (int line = 1; line < 4; ++line) at = answers.find('\n', at) + 1;
+  return Session{name, answers, answers.substr(at, answers.find('\n', at) - at)};
+}
+
+Session model(const std::string& name) {
+  reliability::Script s("");
+  reliability::named_session(name, &s);
+  return Session{"model " + name, s.answers(), s.deck_name()};
+}
+
+struct Case {
+  bool is_example;
+  const char* name;
+  const Mode* mode;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> all;
+  for (const Mode& m : kModes) {
+    for (const char* name : kExamples) all.push_back(Case{true, name, &m});
+    for (const char* name : kModels) all.push_back(Case{false, name, &m});
   }
   return all;
 }
 
-TEST(FaultSeam, EveryCallFailedInTurn) {
-  for (const Session& s : sessions()) {
-    ASSERT_FALSE(s.answers.empty()) << s.label;
-    for (const Mode& m : kModes) check_session(s, m);
-  }
+// Shown in the test's description in place of the bytes of the case.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << (c.is_example ? "example " : "model ") << c.name << ", " << c.mode->name;
 }
+
+class FaultSeam : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FaultSeam, EveryCallFailedInTurn) {
+  const Case& c = GetParam();
+  const Session s = c.is_example ? example(c.name) : model(c.name);
+  ASSERT_FALSE(s.answers.empty()) << s.label;
+  check_session(s, *c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, FaultSeam, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.is_example ? "example_" : "model_") + info.param.name +
+                                  "_" + info.param.mode->name;
+                         });
 
 }  // namespace
 }  // namespace pvt

@@ -4,16 +4,23 @@
 // every call of every class, so a clean run tells how many there are.
 //
 //   PVTDECK_FAULT=CLASS:CALL:K:KIND  the call to fail (none: count only)
-//       CLASS deck (opened under PVTDECK_FAULT_DECK), stdin, screen (1 and 2)
-//       CALL  open read write close fsync
+//       CLASS deck (opened under PVTDECK_FAULT_DECK), stdin, screen (1 and
+//             2), replies (the files pvtdeck makes with mkostemps for its
+//             replies, and the folders it opens to sync their names)
+//       CALL  open (mkostemps too) read write close fsync
 //       KIND  EIO ENOSPC EDQUOT EFBIG EINTR EAGAIN, short (half the bytes),
-//             short+ENOSPC (half, then ENOSPC for the rest)
+//             short+ENOSPC (half, then ENOSPC for the rest); an error
+//             followed by + fails the k-th call and every later one
 //   PVTDECK_FAULT_DECK=NAME   the deck's name as pvtdeck opens it
 //   PVTDECK_FAULT_PIECE=N     reads of standard input take at most N bytes
-//   PVTDECK_FAULT_LOG=PATH    gets "CLASS CALL COUNT" lines at exit, and
-//                             "fired" when the fault was injected
+//   PVTDECK_FAULT_LOG=PATH    gets "CLASS CALL COUNT" lines at exit,
+//                             "fired" when the fault was injected, "read N"
+//                             for each read of standard input, and
+//                             "synced PATH" for each replies file or folder
+//                             that a sync put on the disk
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,13 +31,15 @@
 
 namespace {
 
-enum Class { kDeck, kStdin, kScreen, kClasses, kNoClass = -1 };
+enum Class { kDeck, kStdin, kScreen, kReplies, kClasses, kNoClass = -1 };
 enum Call { kOpen, kRead, kWrite, kClose, kSync, kCalls };
-const char* const kClassNames[] = {"deck", "stdin", "screen"};
+const char* const kClassNames[] = {"deck", "stdin", "screen", "replies"};
 const char* const kCallNames[] = {"open", "read", "write", "close", "fsync"};
+constexpr int kMaxFd = 4096;
 
 struct Real {
   int (*open)(const char*, int, ...);
+  int (*mkostemps)(char*, int, int);
   ssize_t (*read)(int, void*, size_t);
   ssize_t (*write)(int, const void*, size_t);
   int (*close)(int);
@@ -38,15 +47,21 @@ struct Real {
   int (*fdatasync)(int);
 };
 
+template <class F>
+F next(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
 Real& real() {
   static Real r = [] {
     Real x;
-    x.open = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
-    x.read = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
-    x.write = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
-    x.close = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
-    x.fsync = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    x.fdatasync = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    x.open = next<int (*)(const char*, int, ...)>("open");
+    x.mkostemps = next<int (*)(char*, int, int)>("mkostemps");
+    x.read = next<ssize_t (*)(int, void*, size_t)>("read");
+    x.write = next<ssize_t (*)(int, const void*, size_t)>("write");
+    x.close = next<int (*)(int)>("close");
+    x.fsync = next<int (*)(int)>("fsync");
+    x.fdatasync = next<int (*)(int)>("fdatasync");
     return x;
   }();
   return r;
@@ -58,14 +73,14 @@ struct Plan {
   long k = 0;
   int error = 0;            // the errno to give, 0 for a short count
   bool short_then = false;  // short, and the next call of the kind fails with `error`
+  bool from_k_on = false;   // the k-th call fails and every later one
   const char* deck = nullptr;
   long piece = 0;
   const char* log = nullptr;
 };
 
 long g_counts[kClasses][kCalls];
-bool g_deck_fd[4096];
-bool g_fired = false;
+int g_class[kMaxFd];       // 1 + the class of a descriptor pvtdeck opened, 0 for none
 bool g_fail_next = false;  // the second half of short+ENOSPC
 
 int lookup(const char* const* names, int n, const char* s, std::size_t len) {
@@ -74,14 +89,14 @@ int lookup(const char* const* names, int n, const char* s, std::size_t len) {
   return -1;
 }
 
-int error_named(const char* s) {
+int error_named(const char* s, std::size_t len) {
   static const struct {
     const char* name;
     int value;
   } kErrors[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
                  {"EFBIG", EFBIG}, {"EINTR", EINTR},   {"EAGAIN", EAGAIN}};
   for (const auto& e : kErrors)
-    if (std::strcmp(e.name, s) == 0) return e.value;
+    if (std::strlen(e.name) == len && std::strncmp(e.name, s, len) == 0) return e.value;
   std::fprintf(stderr, "inject: unknown fault kind %s\n", s);
   std::abort();
 }
@@ -105,12 +120,14 @@ const Plan& plan() {
     x.call = lookup(kCallNames, kCalls, c1 + 1, static_cast<std::size_t>(c2 - c1 - 1));
     x.k = std::atol(c2 + 1);
     const char* kind = c3 + 1;
+    std::size_t len = std::strlen(kind);
     if (std::strcmp(kind, "short") == 0) {
     } else if (std::strcmp(kind, "short+ENOSPC") == 0) {
       x.short_then = true;
       x.error = ENOSPC;
     } else {
-      x.error = error_named(kind);
+      x.from_k_on = len > 0 && kind[len - 1] == '+';
+      x.error = error_named(kind, x.from_k_on ? len - 1 : len);
     }
     if (x.cls < 0 || x.call < 0 || x.k < 1) {
       std::fprintf(stderr, "inject: bad PVTDECK_FAULT %s\n", f);
@@ -132,20 +149,23 @@ void note(const char* text) {
 int class_of(int fd) {
   if (fd == 0) return kStdin;
   if (fd == 1 || fd == 2) return kScreen;
-  if (fd >= 0 && fd < 4096 && g_deck_fd[fd]) return kDeck;
+  if (fd >= 0 && fd < kMaxFd && g_class[fd] != 0) return g_class[fd] - 1;
   return kNoClass;
 }
 
-// Counts the call; true when this is the one to fail.
+void mark(int fd, int cls) {
+  if (fd >= 0 && fd < kMaxFd) g_class[fd] = cls + 1;
+}
+
+// Counts the call; true when it is to fail.
 bool chosen(int cls, int call) {
   if (cls == kNoClass) return false;
   const long n = ++g_counts[cls][call];
   const Plan& p = plan();
-  return p.cls == cls && p.call == call && p.k == n;
+  return p.cls == cls && p.call == call && (p.from_k_on ? n >= p.k : n == p.k);
 }
 
 int fail(int error) {
-  g_fired = true;
   note("fired\n");
   errno = error;
   return -1;
@@ -160,9 +180,6 @@ __attribute__((destructor)) void write_counts() {
     }
 }
 
-// Half the count asked for, for a short count; 0 when it cannot be shorter.
-size_t half(size_t n) { return n / 2; }
-
 template <class Io>
 ssize_t transfer(int cls, int call, size_t n, Io io) {
   if (g_fail_next && cls == plan().cls && call == plan().call) {
@@ -172,11 +189,31 @@ ssize_t transfer(int cls, int call, size_t n, Io io) {
   if (!chosen(cls, call)) return io(n);
   const Plan& p = plan();
   if (p.error != 0 && !p.short_then) return fail(p.error);
-  if (half(n) == 0) return io(n);  // one byte cannot come short: not injected
-  g_fired = true;
+  if (n / 2 == 0) return io(n);  // one byte cannot come short: not injected
   note("fired\n");
   g_fail_next = p.short_then;
-  return io(half(n));
+  return io(n / 2);
+}
+
+// "synced PATH" for a replies file or folder put on the disk.
+void note_synced(int fd) {
+  char link[64];
+  char path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, path, sizeof path - 1);
+  if (n <= 0) return;
+  path[n] = '\0';
+  char line[4200];
+  std::snprintf(line, sizeof line, "synced %s\n", path);
+  note(line);
+}
+
+int sync_with(int fd, int (*real_sync)(int)) {
+  const int cls = class_of(fd);
+  if (chosen(cls, kSync)) return fail(plan().error);
+  const int r = real_sync(fd);
+  if (r == 0 && cls == kReplies) note_synced(fd);
+  return r;
 }
 
 }  // namespace
@@ -192,9 +229,10 @@ int open(const char* path, int flags, ...) {
     va_end(ap);
   }
   const bool deck = plan().deck != nullptr && std::strcmp(path, plan().deck) == 0;
-  if (deck && chosen(kDeck, kOpen)) return fail(plan().error);
+  const int cls = deck ? kDeck : (flags & O_DIRECTORY) != 0 ? kReplies : kNoClass;
+  if (chosen(cls, kOpen)) return fail(plan().error);
   const int fd = real().open(path, flags, mode);
-  if (deck && fd >= 0 && fd < 4096) g_deck_fd[fd] = true;
+  if (cls != kNoClass) mark(fd, cls);
   return fd;
 }
 
@@ -209,11 +247,26 @@ int open64(const char* path, int flags, ...) {
   return open(path, flags, mode);
 }
 
+int mkostemps(char* templ, int suffixlen, int flags) {
+  const char* base = std::strrchr(templ, '/');
+  const bool replies = std::strncmp(base != nullptr ? base + 1 : templ, "pvtdeck", 7) == 0;
+  if (replies && chosen(kReplies, kOpen)) return fail(plan().error);
+  const int fd = real().mkostemps(templ, suffixlen, flags);
+  if (replies) mark(fd, kReplies);
+  return fd;
+}
+
 ssize_t read(int fd, void* buf, size_t n) {
   const int cls = class_of(fd);
   if (cls == kStdin && plan().piece > 0 && n > static_cast<size_t>(plan().piece))
     n = static_cast<size_t>(plan().piece);
-  return transfer(cls, kRead, n, [&](size_t m) { return real().read(fd, buf, m); });
+  const ssize_t got = transfer(cls, kRead, n, [&](size_t m) { return real().read(fd, buf, m); });
+  if (cls == kStdin && got >= 0) {
+    char line[32];
+    std::snprintf(line, sizeof line, "read %zd\n", got);
+    note(line);
+  }
+  return got;
 }
 
 ssize_t write(int fd, const void* buf, size_t n) {
@@ -223,20 +276,13 @@ ssize_t write(int fd, const void* buf, size_t n) {
 // The descriptor is released whatever close says, as on Linux.
 int close(int fd) {
   const int cls = class_of(fd);
-  if (fd >= 0 && fd < 4096) g_deck_fd[fd] = false;
+  if (fd >= 0 && fd < kMaxFd) g_class[fd] = 0;
   const bool fails = chosen(cls, kClose);
   const int r = real().close(fd);
   return fails ? fail(plan().error) : r;
 }
 
-int fsync(int fd) {
-  if (chosen(class_of(fd), kSync)) return fail(plan().error);
-  return real().fsync(fd);
-}
-
-int fdatasync(int fd) {
-  if (chosen(class_of(fd), kSync)) return fail(plan().error);
-  return real().fdatasync(fd);
-}
+int fsync(int fd) { return sync_with(fd, real().fsync); }
+int fdatasync(int fd) { return sync_with(fd, real().fdatasync); }
 
 }  // extern "C"

@@ -1,10 +1,10 @@
 // Every system call of a session failed in turn. A clean run of each session
 // counts the opens, reads, writes, closes and syncs of the deck, of standard
-// input and of the screen (the preloaded inject library); then, for every
-// call index k of every call and every fault kind, pvtdeck runs again with
-// the k-th call failed, and its exit status, standard error, deck bytes and
-// (where nothing is lost) screen bytes must be exactly what the fault calls
-// for:
+// input, of the screen and of the replies file (the preloaded inject
+// library); then, for every call index k of every call and every fault kind,
+// pvtdeck runs again with the k-th call failed, and its exit status,
+// standard error, deck bytes, files and (where nothing is lost) screen bytes
+// must be exactly what the fault calls for:
 //
 //   retried or continued (EINTR, EAGAIN, a short count): status 0, the whole
 //     deck, the same screen;
@@ -14,196 +14,110 @@
 //   the deck's open: the open falls back to reading only, and the first card
 //     gives F6421 WRITE, with the file left empty;
 //   a read of standard input: F6500 READ(CON), and the deck of the same
-//     session whose input ended at the same line;
-//   a screen write: status 0 and the whole deck (the text is lost).
+//     session whose input ended at the same line; typed at a terminal, also
+//     the replies read so far saved and named;
+//   a screen write: status 0 and the whole deck (the text is lost);
+//   the replies file's calls, in a session typed at a terminal that ends
+//     early: the same report, and the line after it names a file only when
+//     that file holds the replies and was synced, itself and its name.
 //
 // Every deck must also be the whole deck or a prefix of it that ends at a
 // card or at a block, and no run may end by a signal (a hang ends by the
 // alarm).
 //
-//   preload_faults_test PVTDECK INJECT.so [--answers FILE DECK]... [--blocks]
-#include <fcntl.h>
-#include <sys/stat.h>
+//   preload_faults_test PVTDECK INJECT.so [--answers FILE DECK]... [--typed-answers FILE DECK]... [--blocks]
+//
+// --typed-answers also runs the session typed at a terminal.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "child.h"
+#include "fault_runs.h"
 #include "session_model.h"
 
-extern char** environ;
-
-using namespace pvt::reliability;
+using namespace pvt::faults;
+using pvt::reliability::fail;
 
 namespace {
 
 constexpr std::size_t kBlock = 1024;
-constexpr int kPiece = 32;       // bytes a read of standard input takes, for many reads
-constexpr unsigned kAlarm = 30;  // seconds: a run that takes longer hangs
 
 struct Session {
   std::string label;
   std::string answers;
-  std::string deck;  // the deck's name as typed
+  std::string deck;    // the deck's name as typed
+  bool typed = false;  // also run typed at a terminal
 };
 
-// One pvtdeck run with its fault.
-struct Job {
-  std::string fault;  // CLASS:CALL:K:KIND, or empty for none
-  std::string input;  // standard input
-  bool preload = true;
+struct Fault {
+  std::string cls, call, kind;
+  long k = 0;
+  long of = 0;
+  std::string text() const { return cls + ":" + call + ":" + std::to_string(k) + ":" + kind; }
+  std::string what() const {
+    return cls + " " + call + " " + std::to_string(k) + " of " + std::to_string(of) + " " + kind;
+  }
 };
-
-struct Outcome {
-  int status = 0;
-  std::string out, err;
-  std::optional<std::string> deck;  // nullopt: no file
-  std::string log;                  // the inject library's notes
-};
-
-struct Env {
-  std::string program, inject, scratch;
-  int parallel = 8;
-};
-
-std::string read_or_empty(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0 ? read_file(path) : std::string();
-}
-
-// Starts one job in `dir`: standard input, output and error are files there.
-pid_t start(const Env& env, const Session& s, const Job& job, const std::string& dir) {
-  clear_dir(dir);
-  write_file(dir + "/.in", job.input);
-  std::vector<std::string> vars;
-  std::string asan = "ASAN_OPTIONS=";
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
-      asan = std::string(*e) + ":";
-    else if (std::strncmp(*e, "PVTDECK_FAULT", 13) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0)
-      vars.emplace_back(*e);
-  }
-  // The sanitizers' runtime, linked into their build of pvtdeck, then comes
-  // after the library, which it accepts when told to.
-  vars.push_back(asan + "verify_asan_link_order=0");
-  if (job.preload) {
-    vars.push_back("LD_PRELOAD=" + env.inject);
-    vars.push_back("PVTDECK_FAULT=" + job.fault);
-    vars.push_back("PVTDECK_FAULT_DECK=" + s.deck);
-    vars.push_back("PVTDECK_FAULT_PIECE=" + std::to_string(kPiece));
-    vars.push_back("PVTDECK_FAULT_LOG=" + dir + "/.log");
-  }
-  std::vector<char*> envp;
-  for (std::string& v : vars) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("fork");
-    std::exit(2);
-  }
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const int in = open(".in", O_RDONLY);
-    const int out = open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(".err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
-    alarm(kAlarm);  // kept across exec: a hang ends by SIGALRM
-    char* argv[] = {const_cast<char*>(env.program.c_str()), nullptr};
-    execve(argv[0], argv, envp.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-Outcome collect(const Session& s, const std::string& dir, int status) {
-  Outcome o;
-  o.status = status;
-  o.out = read_or_empty(dir + "/.out");
-  o.err = read_or_empty(dir + "/.err");
-  o.log = read_or_empty(dir + "/.log");
-  if (access((dir + "/" + s.deck).c_str(), F_OK) == 0) o.deck = read_file(dir + "/" + s.deck);
-  return o;
-}
-
-// Runs every job, `parallel` at a time, each in a folder of its own slot.
-std::vector<Outcome> run_all(const Env& env, const Session& s, const std::vector<Job>& jobs) {
-  std::vector<Outcome> outcomes(jobs.size());
-  std::vector<std::string> slots;
-  for (int i = 0; i < env.parallel; ++i) {
-    slots.push_back(env.scratch + "/slot" + std::to_string(i));
-    mkdir(slots.back().c_str(), 0755);
-  }
-  std::map<pid_t, std::pair<std::size_t, int>> running;  // pid: job, slot
-  std::vector<int> free_slots;
-  for (int i = env.parallel - 1; i >= 0; --i) free_slots.push_back(i);
-  std::size_t next = 0;
-  while (next < jobs.size() || !running.empty()) {
-    while (next < jobs.size() && !free_slots.empty()) {
-      const int slot = free_slots.back();
-      free_slots.pop_back();
-      running[start(env, s, jobs[next], slots[slot])] = {next, slot};
-      ++next;
-    }
-    int status = 0;
-    const pid_t pid = waitpid(-1, &status, 0);
-    if (pid < 0) {
-      if (errno == EINTR) continue;
-      std::perror("waitpid");
-      std::exit(2);
-    }
-    auto it = running.find(pid);
-    if (it == running.end()) continue;
-    const auto [job, slot] = it->second;
-    running.erase(it);
-    outcomes[job] = collect(s, slots[slot], status);
-    free_slots.push_back(slot);
-  }
-  return outcomes;
-}
-
-std::map<std::string, long> counts(const std::string& log) {
-  std::map<std::string, long> c;
-  std::istringstream in(log);
-  std::string cls, call;
-  long n = 0;
-  while (in >> cls) {
-    if (cls == "fired") continue;
-    in >> call >> n;
-    c[cls + ":" + call] = n;
-  }
-  return c;
-}
 
 std::string report(const char* code, const char* statement, const std::string& unit, const char* message) {
   return std::string("\r\nrun-time error F") + code + ": " + statement + "(" + unit + ")\r\n- " + message + "\r\n";
 }
 
-// The session's input up to the last line end within its first `bytes`.
-std::string whole_lines(const std::string& answers, std::size_t bytes) {
-  if (bytes >= answers.size()) return answers;
-  const std::size_t lf = answers.rfind('\n', bytes == 0 ? 0 : bytes - 1);
-  return lf == std::string::npos || bytes == 0 ? std::string() : answers.substr(0, lf + 1);
+const std::string kReadReport = report("6500", "READ", "CON", "file not open for reading or file locked");
+const std::string kEndReport = report("6501", "READ", "CON", "end of file encountered");
+
+std::string replies_count(std::size_t n) {
+  return n == 1 ? "the 1 reply" : "the " + std::to_string(n) + " replies";
 }
 
-struct Expected {
-  int status = 0;
-  std::string err;
-  std::optional<std::string> deck;
-  bool same_screen = false;
-};
+// The line after the report of a session typed at a terminal.
+std::string saved_line(std::size_t n, const std::string& file) {
+  if (n == 0) return "";
+  return "pvtdeck: " + replies_count(n) + " before this one " + (n == 1 ? "is" : "are") +
+         " saved; go on with: pvtdeck --resume " + file + "\r\n";
+}
+std::string unsaved_line(std::size_t n) {
+  return "pvtdeck: " + replies_count(n) + " before this one could not be saved\r\n";
+}
 
-bool is_error_kind(const std::string& kind) { return kind != "EINTR" && kind != "EAGAIN" && kind != "short"; }
+// The first `n` lines of `answers` as the replies file holds them.
+std::string replies_of(const std::string& answers, std::size_t n) {
+  std::string r;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t lf = answers.find('\n', at);
+    r += answers.substr(at, lf - at) + "\r\n";
+    at = lf + 1;
+  }
+  return r;
+}
+
+std::size_t line_count(const std::string& s) {
+  std::size_t n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+// The input up to the last line end among its first `bytes`.
+std::string whole_lines(const std::string& answers, std::size_t bytes) {
+  const std::size_t lf = bytes == 0 ? std::string::npos : answers.rfind('\n', std::min(bytes, answers.size()) - 1);
+  return lf == std::string::npos ? std::string() : answers.substr(0, lf + 1);
+}
+
+bool sound(const std::string& whole, const std::string& deck) {
+  if (!whole.starts_with(deck)) return false;
+  return deck.size() == whole.size() || deck.size() % kBlock == 0 || deck.ends_with("\r\n");
+}
+
+bool retried_kind(const std::string& kind) { return kind == "EINTR" || kind == "EAGAIN" || kind == "short"; }
 
 const std::vector<std::string>& kinds_of(const std::string& cls, const std::string& call) {
   static const std::vector<std::string> deck_write = {"EIO",   "ENOSPC", "EDQUOT", "EFBIG",
@@ -212,7 +126,18 @@ const std::vector<std::string>& kinds_of(const std::string& cls, const std::stri
   static const std::vector<std::string> read = {"EIO", "EINTR", "EAGAIN", "short"};
   static const std::vector<std::string> sync_or_open = {"EIO", "ENOSPC", "EDQUOT", "EINTR"};
   static const std::vector<std::string> close = {"EIO", "EINTR"};
+  static const std::vector<std::string> replies_write = {"EIO", "ENOSPC", "EDQUOT", "EINTR", "short", "EIO+"};
+  static const std::vector<std::string> replies_sync = {"EIO", "ENOSPC", "EINTR", "EIO+"};
+  static const std::vector<std::string> replies_open = {"EIO", "ENOSPC", "EIO+"};
+  static const std::vector<std::string> replies_close = {"EIO", "EINTR", "EIO+"};
   static const std::vector<std::string> none;
+  if (cls == "replies") {
+    if (call == "write") return replies_write;
+    if (call == "fsync") return replies_sync;
+    if (call == "open") return replies_open;
+    if (call == "close") return replies_close;
+    return none;
+  }
   if (call == "write") return cls == "deck" ? deck_write : write;
   if (call == "read") return read;
   if (call == "open" || call == "fsync") return sync_or_open;
@@ -220,110 +145,263 @@ const std::vector<std::string>& kinds_of(const std::string& cls, const std::stri
   return none;
 }
 
-bool deck_is_sound(const std::string& whole, const std::string& deck) {
-  if (deck.size() > whole.size() || whole.compare(0, deck.size(), deck) != 0) return false;
-  return deck.size() == whole.size() || deck.size() % kBlock == 0 ||
-         (deck.size() >= 2 && deck.compare(deck.size() - 2, 2, "\r\n") == 0);
-}
-
-int check_session(const Env& env, const Session& s) {
-  const int failures_before = failures();
-  Job clean_job{"", s.answers, true};
-  const Outcome clean = run_all(env, s, {clean_job})[0];
-  if (clean.status != 0 || !clean.err.empty() || !clean.deck) {
-    fail(s.label + ": the clean run failed: " + describe_status(clean.status) + " " + clean.err);
-    return 1;
-  }
-  const std::string& whole = *clean.deck;
-  if (s.label == "blocks" && whole.size() < 10 * kBlock) fail("the blocks session has fewer than ten blocks");
-  const std::map<std::string, long> n = counts(clean.log);
-  const long deck_writes = n.at("deck:write");
-  if (deck_writes != static_cast<long>((whole.size() + kBlock - 1) / kBlock))
-    fail(s.label + ": the deck was not written in blocks of 1024 bytes");
-
-  std::vector<Job> jobs;
-  std::vector<std::string> what;
+// Every fault of the classes given, for every call the clean run made.
+std::vector<Fault> faults_of(const std::map<std::string, long>& n, const std::vector<std::string>& classes) {
+  std::vector<Fault> all;
   for (const auto& [key, count] : n) {
     const std::string cls = key.substr(0, key.find(':')), call = key.substr(key.find(':') + 1);
+    bool wanted = false;
+    for (const std::string& c : classes) wanted = wanted || c == cls;
+    if (!wanted) continue;
     for (const std::string& kind : kinds_of(cls, call))
-      for (long k = 1; k <= count; ++k) {
-        jobs.push_back(Job{cls + ":" + call + ":" + std::to_string(k) + ":" + kind, s.answers, true});
-        what.push_back(key + " " + std::to_string(k) + " of " + std::to_string(count) + " " + kind);
-      }
+      for (long k = 1; k <= count; ++k) all.push_back(Fault{cls, call, kind, k, count});
   }
-  // The decks of the session with its input ended where a failed read of
-  // standard input ends it.
-  std::map<std::string, std::size_t> cut_index;
-  std::vector<Job> cuts;
-  for (long k = 1; k <= n.at("stdin:read"); ++k) {
-    const std::string input = whole_lines(s.answers, static_cast<std::size_t>((k - 1) * kPiece));
-    if (cut_index.emplace(input, cuts.size()).second) cuts.push_back(Job{"", input, false});
+  return all;
+}
+
+std::vector<Job> jobs_of(const std::vector<Fault>& faults, const std::string& input, bool terminal) {
+  std::vector<Job> jobs;
+  for (const Fault& f : faults) jobs.push_back(Job{f.text(), input, true, terminal});
+  return jobs;
+}
+
+// What a run must give.
+struct Expected {
+  int status = 0;
+  std::string err;
+  std::optional<std::string> deck;
+  std::map<std::string, std::string> files;  // the run folder's files beside the deck
+  bool same_screen = false;
+};
+
+void check(const std::string& at, const Outcome& o, const Expected& e, const std::string& whole,
+           const std::string& clean_screen) {
+  if (!WIFEXITED(o.status)) {
+    fail(at + ": " + describe(o.status));
+    return;
   }
-  const std::vector<Outcome> cut_outcomes = run_all(env, s, cuts);
-  const std::vector<Outcome> outcomes = run_all(env, s, jobs);
+  if (WEXITSTATUS(o.status) != e.status)
+    fail(at + ": " + describe(o.status) + ", expected " + std::to_string(e.status));
+  if (o.err != e.err) fail(at + ": standard error differs: \"" + o.err + "\"");
+  if (o.deck != e.deck) fail(at + ": the deck differs: " + std::to_string(o.deck ? o.deck->size() : 0) + " bytes");
+  if (o.deck && !sound(whole, *o.deck)) fail(at + ": the deck is no prefix that ends at a card or a block");
+  if (o.files != e.files) fail(at + ": the folder holds " + std::to_string(o.files.size()) + " other files");
+  if (!o.temp_files.empty()) fail(at + ": files were left in the temporary folder");
+  if (e.same_screen && o.out != clean_screen) fail(at + ": the screen differs");
+}
 
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const Outcome& o = outcomes[i];
-    const std::string& f = jobs[i].fault;
-    const std::string cls = f.substr(0, f.find(':'));
-    const std::string call = f.substr(cls.size() + 1, f.find(':', cls.size() + 1) - cls.size() - 1);
-    const long k = std::atol(f.c_str() + cls.size() + call.size() + 2);
-    const std::string kind = f.substr(f.rfind(':') + 1);
-    const bool fired = o.log.find("fired") != std::string::npos;
+struct Clean {
+  Outcome run;
+  std::string whole;
+  std::map<std::string, long> n;
+};
 
+bool clean_run(const Runner& runner, const Session& s, const std::string& input, bool terminal, Clean* c) {
+  c->run = runner.run(s.deck, {Job{"", input, true, terminal}})[0];
+  c->n = counts(c->run.log);
+  if (!c->run.deck) {
+    fail(s.label + ": the clean run wrote no deck: " + describe(c->run.status) + " " + c->run.err);
+    return false;
+  }
+  c->whole = *c->run.deck;
+  return true;
+}
+
+// The decks of the session with its input ended before each read of
+// standard input (after the complete lines the reads before it took).
+std::vector<std::optional<std::string>> cut_decks(const Runner& runner, const Session& s,
+                                                  const std::vector<long>& read_sizes) {
+  std::vector<Job> jobs;
+  std::size_t delivered = 0;
+  for (long size : read_sizes) {
+    jobs.push_back(Job{"", whole_lines(s.answers, delivered), false, false});
+    delivered += static_cast<std::size_t>(size);
+  }
+  std::vector<std::optional<std::string>> decks;
+  for (const Outcome& o : runner.run(s.deck, jobs)) decks.push_back(o.deck);
+  return decks;
+}
+
+std::size_t lines_before_read(const Session& s, const std::vector<long>& read_sizes, long k) {
+  std::size_t delivered = 0;
+  for (long i = 0; i + 1 < k; ++i)
+    delivered += static_cast<std::size_t>(read_sizes.at(static_cast<std::size_t>(i)));
+  return line_count(whole_lines(s.answers, delivered));
+}
+
+// Standard input from a file: every call of the deck, standard input and
+// the screen.
+void check_on_files(const Runner& runner, const Session& s) {
+  Clean c;
+  if (!clean_run(runner, s, s.answers, false, &c)) return;
+  if (c.run.status != 0 || !c.run.err.empty()) fail(s.label + ": the clean run failed: " + describe(c.run.status));
+  if (s.label == "blocks" && c.whole.size() < 10 * kBlock) fail("the blocks session has fewer than ten blocks");
+  const long deck_writes = c.n.at("deck:write");
+  if (deck_writes != static_cast<long>((c.whole.size() + kBlock - 1) / kBlock))
+    fail(s.label + ": the deck was not written in blocks of 1024 bytes");
+  if (c.n.at("deck:fsync") != 1) fail(s.label + ": the deck was not synced once, at its close");
+
+  const std::vector<Fault> faults = faults_of(c.n, {"deck", "stdin", "screen"});
+  const std::vector<long> sizes = reads(c.run.log);
+  const auto cuts = cut_decks(runner, s, sizes);
+  const std::vector<Outcome> outcomes = runner.run(s.deck, jobs_of(faults, s.answers, false));
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    const Fault& f = faults[i];
     Expected e;
-    e.deck = whole;
+    e.deck = c.whole;
     e.same_screen = true;
-    if (fired && is_error_kind(kind)) {
+    if (outcomes[i].fired() && !retried_kind(f.kind)) {
       e.same_screen = false;
-      if (cls == "deck" && call == "write") {
-        const bool at_close = k == deck_writes && whole.size() % kBlock != 0;
-        e.status = 1;
+      e.status = f.cls == "screen" ? 0 : 1;
+      if (f.cls == "deck" && f.call == "write") {
+        const bool at_close = f.k == deck_writes && c.whole.size() % kBlock != 0;
         e.err = report("6422", at_close ? "CLOSE" : "WRITE", s.deck, "no space left on device");
-        e.deck = whole.substr(0, static_cast<std::size_t>(k - 1) * kBlock);
-      } else if (cls == "deck" && (call == "fsync" || call == "close")) {
-        e.status = 1;
+        e.deck = c.whole.substr(0, static_cast<std::size_t>(f.k - 1) * kBlock);
+      } else if (f.cls == "deck" && (f.call == "fsync" || f.call == "close")) {
         e.err = report("6422", "CLOSE", s.deck, "no space left on device");
-      } else if (cls == "deck" && call == "open") {
-        e.status = 1;
+      } else if (f.cls == "deck" && f.call == "open") {
         e.err = report("6421", "WRITE", s.deck, "file read-only or locked against writing");
         e.deck = "";
-      } else if (cls == "stdin" && call == "read") {
-        e.status = 1;
-        e.err = report("6500", "READ", "CON", "file not open for reading or file locked");
-        const std::string input = whole_lines(s.answers, static_cast<std::size_t>((k - 1) * kPiece));
-        e.deck = cut_outcomes.at(cut_index.at(input)).deck;
+      } else if (f.cls == "stdin") {
+        e.err = kReadReport;
+        e.deck = cuts.at(static_cast<std::size_t>(f.k - 1));
       }
     }
-
-    const std::string at = s.label + ": " + what[i] + ": ";
-    if (!WIFEXITED(o.status)) {
-      fail(at + describe_status(o.status));
-      continue;
-    }
-    if (WEXITSTATUS(o.status) != e.status)
-      fail(at + describe_status(o.status) + ", expected " + std::to_string(e.status));
-    if (o.err != e.err) fail(at + "standard error differs: \"" + o.err + "\"");
-    if (o.deck != e.deck) fail(at + "deck differs: " + std::to_string(o.deck ? o.deck->size() : 0) + " bytes");
-    if (o.deck && !deck_is_sound(whole, *o.deck))
-      fail(at + "the deck is no prefix that ends at a card or a block");
-    if (e.same_screen && o.out != clean.out) fail(at + "the screen differs");
+    check(s.label + ": " + f.what(), outcomes[i], e, c.whole, c.run.out);
   }
-  std::printf("%s: %zu-byte deck; %zu runs (", s.label.c_str(), whole.size(), jobs.size() + cuts.size() + 1);
+  std::printf("%s: %zu-byte deck; %zu runs (", s.label.c_str(), c.whole.size(), faults.size() + cuts.size() + 1);
   const char* sep = "";
-  for (const auto& [key, count] : n)
+  for (const auto& [key, count] : c.n)
     if (count > 0) {
       std::printf("%s%s %ld", sep, key.c_str(), count);
       sep = ", ";
     }
-  std::printf(")%s\n", failures() != failures_before ? ": FAILED" : "");
-  return 0;
+  std::printf(")\n");
+}
+
+// Typed at a terminal: every read of standard input. A failed read also
+// saves the replies read before it.
+void check_on_terminal(const Runner& runner, const Session& s) {
+  Clean c;
+  if (!clean_run(runner, s, s.answers, true, &c)) return;
+  if (c.run.status != 0 || !c.run.err.empty())
+    fail(s.label + " typed: the clean run failed: " + describe(c.run.status));
+  const std::vector<Fault> faults = faults_of(c.n, {"stdin"});
+  const std::vector<long> sizes = reads(c.run.log);
+  const auto cuts = cut_decks(runner, s, sizes);
+  const std::vector<Outcome> outcomes = runner.run(s.deck, jobs_of(faults, s.answers, true));
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    const Fault& f = faults[i];
+    Expected e;
+    e.deck = c.whole;
+    e.same_screen = true;
+    if (outcomes[i].fired() && !retried_kind(f.kind)) {
+      const std::size_t n = lines_before_read(s, sizes, f.k);
+      e.status = 1;
+      e.same_screen = false;
+      e.err = kReadReport + saved_line(n, "pvtdeck.replies");
+      e.deck = cuts.at(static_cast<std::size_t>(f.k - 1));
+      if (n > 0) e.files["pvtdeck.replies"] = replies_of(s.answers, n);
+    }
+    check(s.label + " typed: " + f.what(), outcomes[i], e, c.whole, c.run.out);
+  }
+  std::printf("%s typed: %zu runs (stdin read %ld)\n", s.label.c_str(), faults.size() + cuts.size() + 1,
+              c.n.at("stdin:read"));
+}
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// A session typed at a terminal that ends at the end of its input, half
+// way: every call of its replies file. Whatever fails, the report is the
+// same, and the line after it names a file only when that file holds the
+// replies, was synced and its name synced after it (the file itself, or
+// the one renamed to it, then its folder).
+void check_replies(const Runner& runner, const Session& s) {
+  const std::size_t half = line_count(s.answers) / 2;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < half; ++i) end = s.answers.find('\n', end) + 1;
+  const std::string typed = s.answers.substr(0, end) + "\x04";  // Ctrl-D: the end of the input
+  const std::string replies = replies_of(s.answers, half);
+  Clean c;
+  if (!clean_run(runner, s, typed, true, &c)) return;
+  const std::string clean_err = kEndReport + saved_line(half, "pvtdeck.replies");
+  if (c.run.err != clean_err || c.run.files.count("pvtdeck.replies") == 0 ||
+      c.run.files.at("pvtdeck.replies") != replies)
+    fail(s.label + " cut: the clean run did not save its replies: \"" + c.run.err + "\"");
+
+  const std::vector<Fault> faults = faults_of(c.n, {"replies"});
+  const std::vector<Outcome> outcomes = runner.run(s.deck, jobs_of(faults, typed, true));
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    const Fault& f = faults[i];
+    const Outcome& o = outcomes[i];
+    const std::string at = s.label + " cut: " + f.what();
+    if (!WIFEXITED(o.status) || WEXITSTATUS(o.status) != 1) fail(at + ": " + describe(o.status) + ", expected 1");
+    if (o.deck != c.whole) fail(at + ": the deck differs");
+    if (!o.err.starts_with(kEndReport)) fail(at + ": the report differs: \"" + o.err + "\"");
+    const std::string line = o.err.substr(std::min(o.err.size(), kEndReport.size()));
+    const std::string prefix = saved_line(half, "");
+    std::string named;
+    if (line.starts_with(prefix.substr(0, prefix.size() - 2)) && line.ends_with("\r\n"))
+      named = line.substr(prefix.size() - 2, line.size() - prefix.size());
+    // A replies file renamed into place whose folder then failed to sync
+    // holds the replies whole, but is not named: it may stay.
+    std::map<std::string, std::string> left = o.files;
+    for (const auto& [name, bytes] : o.temp_files) left[o.folder + "/tmp/" + name] = bytes;
+    if (named != "pvtdeck.replies" && left.count("pvtdeck.replies") != 0 && left["pvtdeck.replies"] == replies)
+      left.erase("pvtdeck.replies");
+    if (named.empty()) {
+      if (line != unsaved_line(half)) fail(at + ": the line after the report is \"" + line + "\"");
+      if (!left.empty()) fail(at + ": replies not saved, but files were left: " + left.begin()->first);
+      if (retried_kind(f.kind)) fail(at + ": the replies were not saved");
+      continue;
+    }
+    // A file is named: it holds the replies, and it and its name are on the disk.
+    const std::string path = named.starts_with("/") ? named : o.folder + "/" + named;
+    auto it = left.find(named.starts_with("/") ? path : named);
+    if (it == left.end() || it->second != replies) {
+      fail(at + ": " + named + " does not hold the replies");
+      continue;
+    }
+    left.erase(it);
+    if (!left.empty()) fail(at + ": files beside the replies file were left: " + left.begin()->first);
+    const std::vector<std::string> syncs = synced(o.log);
+    std::size_t file_synced = syncs.size();
+    for (std::size_t j = 0; j < syncs.size() && file_synced == syncs.size(); ++j)
+      if (syncs[j] == path || (folder_of(syncs[j]) == folder_of(path) && syncs[j].ends_with(".part")))
+        file_synced = j;
+    bool name_synced = false;
+    for (std::size_t j = file_synced; j < syncs.size(); ++j)
+      name_synced = name_synced || syncs[j] == folder_of(path);
+    if (file_synced == syncs.size() || !name_synced) fail(at + ": " + named + " is named but was not synced");
+    if (retried_kind(f.kind) && named != "pvtdeck.replies") fail(at + ": the replies were not saved in place");
+  }
+  std::printf("%s cut after %zu lines: %zu runs (", s.label.c_str(), half, faults.size() + 1);
+  const char* sep = "";
+  for (const auto& [key, count] : c.n)
+    if (key.starts_with("replies:") && count > 0) {
+      std::printf("%s%s %ld", sep, key.c_str(), count);
+      sep = ", ";
+    }
+  std::printf(")\n");
+}
+
+// A deck that is a device takes the cards as they come and is not synced.
+void check_device_deck(const Runner& runner, const Session& s) {
+  std::string answers = s.answers;
+  std::size_t at = 0;
+  for (int line = 1; line < 4; ++line) at = answers.find('\n', at) + 1;  // the file name is the fourth reply
+  answers.replace(at, answers.find('\n', at) - at, "/dev/null");
+  const Outcome o = runner.run("/dev/null", {Job{"", answers, true, false}})[0];
+  const std::map<std::string, long> n = counts(o.log);
+  if (o.status != 0 || !o.err.empty() || n.at("deck:write") == 0 || n.at("deck:fsync") != 0)
+    fail(s.label + " into /dev/null: " + describe(o.status) + ", " + std::to_string(n.at("deck:write")) +
+         " writes and " + std::to_string(n.at("deck:fsync")) + " syncs, expected status 0, writes and no sync");
 }
 
 // The session of more than ten blocks.
 Session blocks_session() {
-  Script s("");
-  named_session("blocks", &s);
+  pvt::reliability::Script s("");
+  pvt::reliability::named_session("blocks", &s);
   return Session{"blocks", s.answers(), s.deck_name()};
 }
 
@@ -331,32 +409,42 @@ Session blocks_session() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: preload_faults_test PVTDECK INJECT.so [--answers FILE DECK]... [--blocks]\n");
+    std::fprintf(stderr,
+                 "usage: preload_faults_test PVTDECK INJECT.so [--answers FILE DECK]... "
+                 "[--typed-answers FILE DECK]... [--blocks]\n");
     return 2;
   }
-  Env env;
-  env.program = absolute(argv[1]);
-  env.inject = absolute(argv[2]);
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  env.parallel = cores > 1 ? static_cast<int>(cores < 8 ? cores : 8) : 1;
-  std::vector<Session> sessions;
+  std::vector<Session> examples;
+  bool blocks = false;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--answers" && i + 2 < argc) {
+    if ((a == "--answers" || a == "--typed-answers") && i + 2 < argc) {
       const std::string file = argv[i + 1];
-      sessions.push_back(Session{file.substr(file.rfind('/') + 1), read_file(file), argv[i + 2]});
+      examples.push_back(Session{file.substr(file.rfind('/') + 1), pvt::reliability::read_file(file), argv[i + 2],
+                                 a == "--typed-answers"});
       i += 2;
     } else if (a == "--blocks") {
-      sessions.push_back(blocks_session());
-      if (sessions.back().answers.empty()) return 2;
+      blocks = true;
     } else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
       return 2;
     }
   }
-  env.scratch = make_temp_dir("faults");
-  for (const Session& s : sessions) check_session(env, s);
-  for (int i = 0; i < env.parallel; ++i) remove_dir(env.scratch + "/slot" + std::to_string(i));
-  remove_dir(env.scratch);
-  return failures();
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  const Runner runner(pvt::reliability::absolute(argv[1]), pvt::reliability::absolute(argv[2]),
+                      cores > 1 ? static_cast<int>(cores < 8 ? cores : 8) : 1);
+  auto timed = [](auto check, const Runner& r, const Session& s) {
+    const auto t0 = std::chrono::steady_clock::now();
+    check(r, s);
+    const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+    std::printf("  (%.1f s)\n", dt.count());
+  };
+  for (const Session& s : examples) {
+    timed(check_on_files, runner, s);
+    if (s.typed) timed(check_on_terminal, runner, s);
+    timed(check_replies, runner, s);
+  }
+  if (blocks) check_on_files(runner, blocks_session());
+  if (!examples.empty()) check_device_deck(runner, examples.front());
+  return pvt::reliability::failures();
 }
