@@ -1,6 +1,8 @@
 #include "deckcheck/card_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -209,7 +211,28 @@ void check_length(const Card& card, Diagnostics& d) {
                 ", but it has characters up to column " + last);
 }
 
+// Whether `text` may hold a control character: eight bytes at a time, a
+// byte below 0x20 or equal to 0x7f shows (a byte above 0x7f may too; the
+// exact look after it tells).
+bool may_hold_control(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    const std::uint64_t del = x ^ (0x7f * kOnes);
+    if ((((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHigh) return true;
+  }
+  for (; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
 void check_control_characters(const DeckLine& line, Diagnostics& d) {
+  if (!may_hold_control(line.text)) return;
   for (std::size_t i = 0; i < line.text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(line.text[i]);
     if (c >= 0x20 && c != 0x7f) continue;

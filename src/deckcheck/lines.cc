@@ -23,20 +23,29 @@ const DeckLine* LineSource::line(std::size_t i) {
   if (i < first_) return nullptr;
   while (i >= count())
     if (!read_line()) return nullptr;
-  return &lines_[i - first_];
+  return &ring_[(head_ + (i - first_)) & (ring_.size() - 1)];
 }
 
 void LineSource::release(std::size_t i) {
-  while (first_ < i && !lines_.empty()) {
-    lines_.pop_front();
+  while (first_ < i && size_ > 0) {
+    head_ = (head_ + 1) & (ring_.size() - 1);
+    --size_;
     ++first_;
   }
   while (chunks_.size() > 1 && chunks_.front().end_line <= first_) chunks_.pop_front();
 }
 
 void LineSource::add(std::size_t start, std::size_t end, LineEnd kind) {
+  if (size_ == ring_.size()) {
+    std::vector<DeckLine> bigger(ring_.size() * 2);
+    for (std::size_t k = 0; k < size_; ++k) bigger[k] = ring_[(head_ + k) & (ring_.size() - 1)];
+    ring_ = std::move(bigger);
+    head_ = 0;
+  }
   const char* data = chunks_.back().data.get();
-  lines_.push_back(DeckLine{static_cast<int>(count()) + 1, std::string_view(data + start, end - start), kind});
+  ring_[(head_ + size_) & (ring_.size() - 1)] =
+      DeckLine{static_cast<int>(count()) + 1, std::string_view(data + start, end - start), kind};
+  ++size_;
 }
 
 bool LineSource::read_line() {

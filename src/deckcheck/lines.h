@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deckcheck/deck.h"
 
@@ -50,14 +51,15 @@ class LineSource {
   LineSource& operator=(const LineSource&) = delete;
 
   // The line of index i (0-based), reading on as far as needed; null past
-  // the last line. It stays valid until release() passes it.
+  // the last line. The pointer is good until the next call of line(); the
+  // line's text stays valid until release() passes it.
   const DeckLine* line(std::size_t i);
   // The lines before index i are no longer needed.
   void release(std::size_t i);
 
   // Known once line() has returned null: the count of lines, and whether a
   // Ctrl-Z followed the last one.
-  std::size_t count() const { return first_ + lines_.size(); }
+  std::size_t count() const { return first_ + size_; }
   bool end_mark() const { return end_mark_; }
   // A read failed; the lines end where it did.
   bool failed() const { return failed_; }
@@ -75,8 +77,11 @@ class LineSource {
 
   ByteSource& in_;
   std::deque<Chunk> chunks_;  // the last one is being filled
-  std::deque<DeckLine> lines_;
-  std::size_t first_ = 0;  // index of lines_.front()
+  // The lines kept, from index first_ on: a ring of a power of two.
+  std::vector<DeckLine> ring_ = std::vector<DeckLine>(64);
+  std::size_t head_ = 0;  // where line first_ is in the ring
+  std::size_t size_ = 0;
+  std::size_t first_ = 0;
   std::size_t start_ = 0;  // where the next line begins in the last chunk
   std::size_t scan_ = 0;   // how far the last chunk has been searched for LF
   bool at_end_ = false;

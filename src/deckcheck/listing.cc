@@ -1,6 +1,7 @@
 #include "deckcheck/listing.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "deckcheck/code_names.h"
 #include "deckcheck/reply_text.h"
@@ -92,9 +93,14 @@ void values(const Card& card, std::string& s) {
     }
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i) {
-      if (i > 0) s += ' ';
-      s += card.fields[i].name;
-      s += '=';
+      // " NAME=" in one piece.
+      char label[32];
+      std::size_t n = 0;
+      if (i > 0) label[n++] = ' ';
+      const std::string_view name = card.fields[i].name.substr(0, sizeof label - 2);
+      for (const char ch : name) label[n++] = ch;
+      label[n++] = '=';
+      s.append(label, n);
       shown(card.fields[i], s);
     }
   }
@@ -173,12 +179,19 @@ std::string shown_real(const Field& f) {
 }
 
 void listing_row(const Card& card, std::string& row) {
-  right(card.line, 4, row);
-  row += ' ';
+  // The line number in 4 columns, a blank, the kind in 13, a blank: in one piece.
+  char head[48];
+  const std::size_t digits = static_cast<std::size_t>(std::to_chars(head, head + 24, card.line).ptr - head);
+  const std::size_t lead = digits < 4 ? 4 - digits : 0;
+  std::memmove(head + lead, head, digits);
+  std::memset(head, ' ', lead);
+  std::size_t n = lead + digits;
+  head[n++] = ' ';
   const std::string_view kind = card_kind_name(card.kind);
-  row += kind;
-  row.append(kind.size() < 13 ? 13 - kind.size() : 0, ' ');
-  row += ' ';
+  std::memcpy(head + n, kind.data(), kind.size());
+  n += kind.size();
+  while (n < lead + digits + 15) head[n++] = ' ';
+  row.append(head, n);
   values(card, row);
 }
 

@@ -231,12 +231,12 @@ void Reader::read_shifted(Pending& p, std::size_t index, const std::string& text
 }
 
 void Reader::step() {
-  const DeckLine& line = *lines_.line(next_);
   Cursor::State st = cursor_.next();
   while (st == Cursor::State::kChoice) {
     choose_fk();
     st = cursor_.next();
   }
+  const DeckLine line = *lines_.line(next_);
   Pending& p = push();
   p.before = cursor_;
   switch (st) {
