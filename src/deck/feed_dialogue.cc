@@ -110,18 +110,18 @@ bool holds(const Values& v, Cond c) {
 }
 
 // A question: its screen record, with the counter or a fraction's name in
-// its value field.
+// its value field; the screen keeps the step's question laid out.
 template <std::size_t I>
 void show(Session& s, Counters c) {
   static constexpr const Step& kStep = kCreatePass[I];
   if constexpr (!kStep.has_question) {
     return;
   } else if constexpr (kStep.shows == Shows::kCounter) {
-    s.show(*kStep.question, c.inner);
+    s.show<*kStep.question>(c.inner);
   } else if constexpr (kStep.shows == Shows::kTitle) {
-    s.show(*kStep.question, text(s.values.TITLE[static_cast<std::size_t>(c.inner - 1)]));
+    s.show<*kStep.question>(text(s.values.TITLE[static_cast<std::size_t>(c.inner - 1)]));
   } else {
-    s.show(*kStep.question);
+    s.show<*kStep.question>();
   }
 }
 
@@ -141,16 +141,20 @@ void ask(Session& s, Counters c) {
   if constexpr (kVar == Var::kCommonAk) std::fill(v.AK.begin(), v.AK.end(), v.common_ak);  // every fraction's
 }
 
-// A list of values read in one statement, one value per line; a count of 0
-// or less still takes one line.
+// A list of `count` values read in one statement, one value per line; a
+// count of 0 or less still takes one line.
+template <class T>
+void read_list(Session& s, const Format& reply, std::vector<T>& list, std::int32_t count) {
+  list.assign(static_cast<std::size_t>(std::max(count, 0)), T{});
+  FixedRead r(s.replies, reply);
+  for (T& v : list) r.value(v);
+  r.finish();
+}
+
 template <std::size_t I>
 void ask_list(Session& s, Counters c) {
   static constexpr const Step& kStep = kCreatePass[I];
-  auto& list = var<kStep.var>(s.values, c);
-  list.assign(static_cast<std::size_t>(std::max(count(s.values, kStep.count), 0)), {});
-  FixedRead r(s.replies, *kStep.reply);
-  for (auto& value : list) r.value(value);
-  r.finish();
+  read_list(s, *kStep.reply, var<kStep.var>(s.values, c), count(s.values, kStep.count));
 }
 
 // The step's K-th card value.
@@ -215,6 +219,16 @@ void set(Session& s) {
   }
 }
 
+template <std::size_t I, std::size_t End>
+void walk(Session& s, Counters c);
+
+// One pass of a repeat's steps, a function of its own as a hand-written
+// loop's body would be (the compiler then lays out each pass alike).
+template <std::size_t I, std::size_t End>
+[[gnu::noinline]] void pass(Session& s, Counters c) {
+  walk<I, End>(s, c);
+}
+
 // The steps from I up to End (not including it), at the level of one
 // repeat pass.
 template <std::size_t I, std::size_t End>
@@ -262,7 +276,7 @@ void walk(Session& s, Counters c) {
 
 void create_file(Session& s) {
   Values& v = s.values;
-  s.show(kFileNameQuestion);
+  s.show<kFileNameQuestion>();
   read_fixed(s.replies, kReplyA20, v.file_name);
   s.file.connect(std::string_view(v.file_name.data(), v.file_name.size()));
   walk<0, kCreatePass.size()>(s, Counters{});

@@ -137,7 +137,7 @@ void InputFile::write_block(std::string_view bytes, Statement statement) {
   if (w.error != ErrorCode::kNone) throw Fatal(w.error, statement, name_);
 }
 
-void InputFile::append(std::string_view bytes) {
+void InputFile::append_blocks(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t n = std::min(bytes.size(), kBufferSize - fill_);
     std::memcpy(buffer_ + fill_, bytes.data(), n);
@@ -161,14 +161,31 @@ void InputFile::put(std::string_view chars) {
 }
 
 void InputFile::end_record() {
-  ++cards_;
   if (device_sink_) {
+    ++cards_;
     device_sink_->end_record();
     return;
   }
   if (!written_) first_write();
+  end_card();
+}
+
+// A whole card at once: the usual one, to a file already cut, goes straight
+// to the buffer; any other as put() and end_record() take it.
+void InputFile::record(std::string_view chars) {
+  if (device_sink_ || !written_) {
+    put(chars);
+    end_record();
+    return;
+  }
+  append(chars);
+  end_card();
+}
+
+void InputFile::end_card() {
   append("\r\n");
   card_end_ = fill_;
+  ++cards_;
 }
 
 void InputFile::close() {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,7 @@ class InputFile : public Sink {
   // Sink: cards of the record writes.
   void put(std::string_view chars) override;
   void end_record() override;
+  void record(std::string_view chars) override;
 
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kMaxName = 79;
@@ -63,7 +65,16 @@ class InputFile : public Sink {
   std::string blank_name();
   void open(const std::string& name);
   void first_write();
-  void append(std::string_view bytes);
+  void append(std::string_view bytes) {
+    if (bytes.size() < kBufferSize - fill_) {  // the usual card: the buffer takes it and is not full
+      std::memcpy(buffer_ + fill_, bytes.data(), bytes.size());
+      fill_ += bytes.size();
+      return;
+    }
+    append_blocks(bytes);
+  }
+  void append_blocks(std::string_view bytes);
+  void end_card();
   void write_block(std::string_view bytes, Statement statement);
 
   Replies& replies_;
