@@ -17,8 +17,10 @@
 //   PVTDECK_FAULT_DECK=NAME   the deck's name as pvtdeck opens it
 //   PVTDECK_FAULT_PIECE=N     reads of standard input take at most N bytes
 //   PVTDECK_FAULT_LOG=PATH    gets "CLASS CALL COUNT" lines at exit,
-//                             "fired" when the fault was injected, "read N"
-//                             for each read of standard input, and
+//                             "fired" when the fault was injected, "read N
+//                             shown S" for each read of standard input (N
+//                             bytes read, S bytes written to standard
+//                             output before it), and
 //                             "synced PATH" for each deck, folder or
 //                             replies file that a sync put on the disk
 #include <dlfcn.h>
@@ -86,6 +88,7 @@ long g_counts[kClasses][kCalls];
 int g_class[kMaxFd];          // 1 + the class of a descriptor pvtdeck opened, 0 for none
 bool g_fail_next = false;     // the second half of short+ENOSPC
 bool g_replies_made = false;  // pvtdeck has begun a replies file
+long g_shown = 0;             // bytes written to standard output
 
 int lookup(const char* const* names, int n, const char* s, std::size_t len) {
   for (int i = 0; i < n; ++i)
@@ -268,15 +271,17 @@ ssize_t read(int fd, void* buf, size_t n) {
     n = static_cast<size_t>(plan().piece);
   const ssize_t got = transfer(cls, kRead, n, [&](size_t m) { return real().read(fd, buf, m); });
   if (cls == kStdin && got >= 0) {
-    char line[32];
-    std::snprintf(line, sizeof line, "read %zd\n", got);
+    char line[64];
+    std::snprintf(line, sizeof line, "read %zd shown %ld\n", got, g_shown);
     note(line);
   }
   return got;
 }
 
 ssize_t write(int fd, const void* buf, size_t n) {
-  return transfer(class_of(fd), kWrite, n, [&](size_t m) { return real().write(fd, buf, m); });
+  const ssize_t put = transfer(class_of(fd), kWrite, n, [&](size_t m) { return real().write(fd, buf, m); });
+  if (fd == 1 && put > 0) g_shown += put;
+  return put;
 }
 
 // The descriptor is released whatever close says, as on Linux.
