@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Instructions per reply line, counted by valgrind's callgrind: repeatable on
-# a busy or virtual machine where wall times are not. Usage: bench/count.sh
-# [KIND...] (after bench/run.sh has built build-release).
+# a busy or virtual machine where wall times are not. Builds pvtdeck in
+# Release mode first. Usage: bench/count.sh [KIND...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build-release
+cmake -S . -B "$bin" -DCMAKE_BUILD_TYPE=Release -DPVTDECK_TESTS=OFF >/dev/null
+cmake --build "$bin" -j"$(nproc)" --target pvtdeck pvtdeck_answers >/dev/null
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(equilibrium depletion wide)
 tmp=$(mktemp -d)

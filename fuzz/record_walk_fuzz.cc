@@ -2,7 +2,9 @@
 // screen rules and to a file: the input's first line is the list (parsed at
 // run time; a malformed one ends the input there), the rest are the values,
 // of the kinds the list asks for: 4 bytes for an integer or a real (any bit
-// pattern), a length byte and characters for a text.
+// pattern), a length byte and characters for a text. The same write with
+// all its values at once (by a layout, or from a screen form) must give the
+// walk's records and screen bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,27 +19,27 @@
 
 namespace {
 
-// A file destination: checks that records are built from whole calls.
+// A file destination: keeps the records.
 class RecordSink : public pvt::Sink {
  public:
   void put(std::string_view chars) override { record_.append(chars); }
   void end_record() override {
-    ++records_;
+    records.push_back(record_);
     record_.clear();
   }
-  long records() const { return records_; }
+  std::vector<std::string> records;
 
  private:
   std::string record_;
-  long records_ = 0;
 };
 
-class Discard : public pvt::OutStream {
+class Capture : public pvt::OutStream {
  public:
-  Discard() : OutStream(pvt::platform::Stream::kOut) {}
+  Capture() : OutStream(pvt::platform::Stream::kOut) {}
+  std::string bytes;
 
  protected:
-  void emit(std::string_view) override {}
+  void emit(std::string_view b) override { bytes.append(b); }
 };
 
 }  // namespace
@@ -56,44 +58,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (format[i].takes_value())
         for (int r = 0; r < format[i].repeat && kinds.size() < 4096; ++r) kinds.push_back(format[i].kind);
 
-    Discard out;
-    bool open_line = false;
-    ScreenSink screen(out, open_line);
-    RecordSink file;
-    RecordWrite to_screen(screen, format);
-    RecordWrite to_file(file, format);
-    for (std::size_t v = 0; !kinds.empty() && !rest.empty() && v < 10000; ++v) {
-      switch (kinds[v % kinds.size()]) {
-        case ItemKind::kInt:
-        case ItemKind::kReal: {
-          if (rest.size() < 4) return 0;
-          std::uint32_t bits;
-          std::memcpy(&bits, rest.data(), 4);
-          rest.remove_prefix(4);
-          if (kinds[v % kinds.size()] == ItemKind::kInt) {
-            to_screen.value(static_cast<std::int32_t>(bits));
-            to_file.value(static_cast<std::int32_t>(bits));
-          } else {
-            float f;
-            std::memcpy(&f, &bits, 4);
-            to_screen.value(f);
-            to_file.value(f);
-          }
-          break;
-        }
-        default: {
-          const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(rest[0]), rest.size() - 1);
-          const std::string_view text = rest.substr(1, n);
-          rest.remove_prefix(1 + n);
-          to_screen.value(text);
-          to_file.value(text);
-          break;
-        }
+    std::vector<FieldValue> values;
+    for (std::size_t v = 0; !kinds.empty() && !rest.empty() && v < 2000; ++v) {
+      const ItemKind kind = kinds[v % kinds.size()];
+      if (kind == ItemKind::kInt || kind == ItemKind::kReal) {
+        if (rest.size() < 4) return 0;
+        std::uint32_t bits;
+        std::memcpy(&bits, rest.data(), 4);
+        rest.remove_prefix(4);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        if (kind == ItemKind::kInt)
+          values.emplace_back(static_cast<std::int32_t>(bits));
+        else
+          values.emplace_back(f);
+      } else {
+        const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(rest[0]), rest.size() - 1);
+        values.emplace_back(rest.substr(1, n));
+        rest.remove_prefix(1 + n);
       }
+    }
+    const bool open_before = !rest.empty() && (rest[0] & 1) != 0;
+
+    // Value by value.
+    Capture walked_screen;
+    bool walked_open = open_before;
+    ScreenSink screen(walked_screen, walked_open);
+    RecordSink walked_file;
+    RecordWrite to_screen(screen, format);
+    RecordWrite to_file(walked_file, format);
+    for (const FieldValue& v : values) {
+      to_screen.value(v);
+      to_file.value(v);
     }
     to_screen.finish();
     to_file.finish();
-    if (file.records() < 1) fuzz::broken("a record write ended without a record");
+    walked_screen.flush();
+    if (walked_file.records.empty()) fuzz::broken("a record write ended without a record");
+
+    // All at once.
+    Capture whole_screen;
+    bool whole_open = open_before;
+    ScreenSink screen2(whole_screen, whole_open);
+    screen2.write_all(format, values.data(), values.size());
+    whole_screen.flush();
+    RecordSink whole_file;
+    whole_file.write_all(format, values.data(), values.size());
+    if (whole_screen.bytes != walked_screen.bytes) fuzz::broken("a screen form gave other bytes than the walk");
+    if (whole_file.records != walked_file.records) fuzz::broken("a layout gave other records than the walk");
+    if (whole_open != walked_open) fuzz::broken("a screen form left another open-line state");
   } catch (const std::logic_error&) {
     // A malformed list.
   }

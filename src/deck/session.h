@@ -14,10 +14,17 @@ namespace pvt {
 struct Session {
   Session(Replies& r, InputFile& f) : replies(r), file(f), cards(f) {}
 
-  // One question: a record write to the screen.
-  template <class... V>
-  void show(const Format& question, const V&... values) {
-    write_record(replies.console().screen(), question, values...);
+  // One question: a record write to the screen, its screen forms kept here
+  // for the next time it is asked.
+  template <const Format& kQuestion, class... V>
+  void show(const V&... values) {
+    static ScreenForms forms;
+    if constexpr (sizeof...(V) == 0) {
+      replies.console().screen().write_all(forms, kQuestion, nullptr, 0);
+    } else {
+      const FieldValue list[] = {FieldValue(values)...};
+      replies.console().screen().write_all(forms, kQuestion, list, sizeof...(V));
+    }
   }
 
   Replies& replies;

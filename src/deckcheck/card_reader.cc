@@ -1,10 +1,13 @@
 #include "deckcheck/card_reader.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <utility>
 
+#include "deckcheck/reply_text.h"
+#include "deckcheck/text.h"
 #include "textio/columns.h"
 #include "textio/numbers.h"
 
@@ -16,59 +19,103 @@ namespace {
 // in ("A4, 7F10.4, F6.1"): seven F10.4 fields from column 5.
 constexpr Format kCharacteristics{"(4X,7F10.4)"};
 
-std::string columns_text(int first, int width) {
-  if (width == 1) return "column " + std::to_string(first);
-  return "columns " + std::to_string(first) + '-' + std::to_string(first + width - 1);
-}
-
-std::string trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
 std::string_view cut(std::string_view line, int column, int width) {
   const std::size_t start = std::min(static_cast<std::size_t>(column), line.size());
   return line.substr(start, static_cast<std::size_t>(width));
 }
 
-// Blanks and tabs inside a numeric field are ignored, as in a reply.
-std::string squeezed(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ' && c != '\t') out += c;
-  return out;
-}
+// A numeric field's characters without its blanks and tabs, which a reply
+// ignores too.
+struct Digits {
+  char text[Format::kMaxWidth];
+  std::size_t size = 0;
+  bool point = false;      // a decimal point
+  bool exponent = false;   // an exponent letter, or a sign after the first character
+  bool asterisks = false;  // nothing but asterisks: the overflow rendering
 
-bool all_asterisks(std::string_view s) { return !s.empty() && s.find_first_not_of('*') == std::string_view::npos; }
+  explicit Digits(std::string_view s) {
+    bool only_asterisks = true;
+    for (char c : s) {
+      if (c == ' ' || c == '\t') continue;
+      point = point || c == '.';
+      exponent = exponent || c == 'E' || c == 'e' || c == 'D' || c == 'd' || ((c == '+' || c == '-') && size > 0);
+      only_asterisks = only_asterisks && c == '*';
+      text[size++] = c;
+    }
+    asterisks = size > 0 && only_asterisks;
+  }
+  std::string_view view() const { return std::string_view(text, size); }
+};
 
 // Reads a numeric field's text by its descriptor; returns the error, if any.
-ErrorCode parse_field(Field& f, std::string_view digits) {
-  if (f.is_int()) return parse_integer(digits, &f.integer);
-  return parse_real(digits, f.item->decimals, &f.real);
+// Zeros that end a real's decimals after its point change nothing of its
+// value and are left out, so that the usual field ("1000.00000") takes the
+// short road of the real syntax; a field with an exponent keeps them.
+ErrorCode parse_field(Field& f, const Digits& digits) {
+  std::string_view s = digits.view();
+  if (f.is_int()) return parse_integer(s, &f.integer);
+  if (digits.point && !digits.exponent)
+    while (s.size() > 1 && s.back() == '0') s.remove_suffix(1);
+  return parse_real(s, f.item->decimals, &f.real);
+}
+
+// An integer right-aligned in its field, as pvtdeck writes it.
+bool plain_integer(std::string_view text, std::int32_t* out) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  if (i == text.size() || text.size() - i > 9) return false;
+  std::int32_t v = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned c = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (c > 9) return false;
+    v = v * 10 + static_cast<std::int32_t>(c);
+  }
+  *out = negative ? -v : v;
+  return true;
+}
+
+std::string where(const Field& f) {
+  std::string s(f.name);
+  if (f.index > 0) s += '(' + std::to_string(f.index) + ')';
+  return s + " (" + columns_text(f.column, f.width) + ')';
 }
 
 void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
-  const std::string where = std::string(f.name) + " (" + columns_text(f.column, f.width) + ')';
   if (static_cast<std::size_t>(f.column - 1 + f.width) > line_length) {
     f.state = FieldState::kMissing;
     const bool none = static_cast<std::size_t>(f.column - 1) >= line_length;
     d.error(line, std::min(static_cast<int>(line_length) + 1, f.column + f.width - 1),
             "card too short: it ends at column " + std::to_string(line_length) +
-                (none ? ", before " : ", inside ") + where);
+                (none ? ", before " : ", inside ") + where(f));
     return;
   }
-  const std::string digits = squeezed(f.text);
-  if (all_asterisks(digits)) {
+  if (f.is_real()) {
+    // The usual field, as pvtdeck writes it, in one pass.
+    const std::optional<float> v = value_of_rendered(f.text, f.width, f.item->decimals);
+    if (v) {
+      f.real = *v;
+      f.rendered = true;
+      return;
+    }
+  } else if (plain_integer(f.text, &f.integer)) {
+    return;
+  }
+  const Digits digits(f.text);
+  if (digits.asterisks) {
     f.state = FieldState::kAsterisks;
     d.warning(
         line, f.column,
-        where + " is a field of asterisks: its value did not fit " + descriptor_text(*f.item) + " and is lost",
+        where(f) + " is a field of asterisks: its value did not fit " + descriptor_text(*f.item) + " and is lost",
         true);
     return;
   }
   const ErrorCode code = parse_field(f, digits);
-  if (code == ErrorCode::kNone && f.is_real() && f.real == 0.0f && digits[0] == '-') {
+  if (code == ErrorCode::kNone && f.is_real() && f.real == 0.0f && digits.size > 0 && digits.text[0] == '-') {
     // A minus sign before zero digits is what a small negative value
     // renders as; -0.0 would render without it. Two units of the first
     // digit cut off stand for it.
@@ -78,8 +125,8 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
   if (code != ErrorCode::kNone) {
     f.state = FieldState::kUnreadable;
     d.error(line, f.column,
-            where + " '" + trimmed(f.text) + "' cannot be read as " + descriptor_text(*f.item) + ": " +
-                std::string(error_message(code)));
+            where(f) + " '" + std::string(trimmed(f.text)) + "' cannot be read as " + descriptor_text(*f.item) +
+                ": " + std::string(error_message(code)));
   }
 }
 
@@ -99,14 +146,14 @@ void read_characteristics(Card& card, const DeckLine& line, const Span& blanks, 
     f.column = blanks.column + 1 + k * item.width;
     f.width = item.width;
     f.text = cut(text, f.column - 1, f.width);
-    const std::string digits = squeezed(f.text);
-    if (digits.empty()) continue;
+    const Digits digits(f.text);
+    if (digits.size == 0) continue;
     const ErrorCode code = parse_field(f, digits);
     if (code != ErrorCode::kNone) {
       f.state = FieldState::kUnreadable;
       d.warning(line.number, f.column,
                 "characteristics field " + std::string(f.name) + " (" + columns_text(f.column, f.width) + ") '" +
-                    trimmed(f.text) + "' does not read as F10.4: " + std::string(error_message(code)),
+                    std::string(trimmed(f.text)) + "' does not read as F10.4: " + std::string(error_message(code)),
                 true);
     }
     card.characteristics.push_back(std::move(f));
@@ -138,7 +185,8 @@ void check_fixed_columns(const DeckLine& line, const Span& span, Diagnostics& d)
   const std::size_t p = got.find_first_not_of(' ');
   if (p != std::string_view::npos)
     d.warning(line.number, span.column + 1 + static_cast<int>(p),
-              columns_text(span.column + 1, span.width) + " should be blank, but hold '" + trimmed(got) + "'");
+              columns_text(span.column + 1, span.width) + " should be blank, but hold '" +
+                  std::string(trimmed(got)) + "'");
 }
 
 void check_length(const Card& card, Diagnostics& d) {
@@ -163,7 +211,28 @@ void check_length(const Card& card, Diagnostics& d) {
                 ", but it has characters up to column " + last);
 }
 
+// Whether `text` may hold a control character: eight bytes at a time, a
+// byte below 0x20 or equal to 0x7f shows (a byte above 0x7f may too; the
+// exact look after it tells).
+bool may_hold_control(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    const std::uint64_t del = x ^ (0x7f * kOnes);
+    if ((((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHigh) return true;
+  }
+  for (; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
 void check_control_characters(const DeckLine& line, Diagnostics& d) {
+  if (!may_hold_control(line.text)) return;
   for (std::size_t i = 0; i < line.text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(line.text[i]);
     if (c >= 0x20 && c != 0x7f) continue;
@@ -181,45 +250,57 @@ void check_control_characters(const DeckLine& line, Diagnostics& d) {
 // at most one card's values, so they make one record.
 const RecordColumns& columns_of(const Format& layout, std::size_t count) {
   static std::map<std::pair<const Format*, std::size_t>, RecordColumns> cache;
+  // Cards of one kind come in runs: the last layout looked up is kept.
+  static const Format* last_layout = nullptr;
+  static std::size_t last_count = 0;
+  static const RecordColumns* last = nullptr;
+  if (&layout == last_layout && count == last_count) return *last;
   const auto key = std::make_pair(&layout, count);
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.emplace(key, record_columns(layout, count).front()).first;
-  return it->second;
+  last_layout = &layout;
+  last_count = count;
+  last = &it->second;
+  return *last;
 }
 
-Card read(const DeckLine& line, CardKind kind, int feed, std::size_t count,
-          const std::function<void(std::size_t, Field&)>& name, Diagnostics& d) {
-  Card card;
+}  // namespace
+
+void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnostics& d) {
   card.line = line.number;
-  card.kind = kind;
-  card.feed = feed;
+  card.kind = spec.kind;
+  card.feed = spec.feed;
   card.text = line.text;
-  const RecordColumns& columns = columns_of(*card_layout(kind), count);
+  card.end = line.end;
+  card.fields.clear();
+  card.characteristics.clear();
+  const RecordColumns& columns = columns_of(*card_layout(spec.kind), static_cast<std::size_t>(spec.count));
   card.length = columns.length;
+  const dialogue::Step& step = *spec.step;
+  const bool list = step.is_list_card();
   std::size_t k = 0;
   for (const Span& span : columns.spans) {
     if (span.kind != SpanKind::kField) {
-      if (kind == CardKind::kFraction && span.kind == SpanKind::kBlanks)
+      if (spec.kind == CardKind::kFraction && span.kind == SpanKind::kBlanks)
         read_characteristics(card, line, span, d);
       else
         check_fixed_columns(line, span, d);
       continue;
     }
-    Field f;
-    name(k++, f);
+    Field& f = card.fields.emplace_back();
+    f.var = list ? step.var : step.values[k];
+    f.name = dialogue::var_name(f.var);
+    f.index = list ? spec.first + static_cast<int>(k) : 0;
+    ++k;
     f.item = span.item;
     f.column = span.column + 1;
     f.width = span.width;
     f.text = cut(line.text, span.column, span.width);
     if (!f.is_text()) read_numeric(f, line.text.size(), d, line.number);
-    card.fields.push_back(std::move(f));
   }
   check_length(card, d);
   check_control_characters(line, d);
-  return card;
 }
-
-}  // namespace
 
 std::string descriptor_text(const Item& item) {
   const char letter = item.kind == ItemKind::kInt ? 'I' : item.kind == ItemKind::kReal ? 'F' : 'A';
@@ -228,29 +309,15 @@ std::string descriptor_text(const Item& item) {
   return s;
 }
 
-Card read_card(const DeckLine& line, CardKind kind, int feed, std::initializer_list<std::string_view> names,
-               Diagnostics& d) {
-  return read(
-      line, kind, feed, names.size(), [&](std::size_t k, Field& f) { f.name = names.begin()[k]; }, d);
-}
-
-Card read_list_card(const DeckLine& line, CardKind kind, int feed, std::string_view name, int first, int count,
-                    Diagnostics& d) {
-  return read(
-      line, kind, feed, static_cast<std::size_t>(std::max(count, 0)),
-      [&](std::size_t k, Field& f) {
-        f.name = name;
-        f.index = first + static_cast<int>(k);
-      },
-      d);
-}
-
-Card unplaced_card(const DeckLine& line, CardKind kind) {
-  Card card;
+void unplaced_card(const DeckLine& line, CardKind kind, Card& card) {
   card.line = line.number;
   card.kind = kind;
+  card.feed = 0;
   card.text = line.text;
-  return card;
+  card.end = line.end;
+  card.fields.clear();
+  card.characteristics.clear();
+  card.length = 0;
 }
 
 }  // namespace pvt::deckcheck

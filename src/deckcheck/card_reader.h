@@ -6,28 +6,33 @@
 #ifndef PVTDECK_DECKCHECK_CARD_READER_H_
 #define PVTDECK_DECKCHECK_CARD_READER_H_
 
-#include <initializer_list>
 #include <string>
-#include <string_view>
 
+#include "deck/dialogue_steps.h"
 #include "deckcheck/deck.h"
-#include "deckcheck/deck_lines.h"
 #include "deckcheck/diagnostics.h"
+#include "deckcheck/lines.h"
 
 namespace pvt::deckcheck {
 
-// A card of single values, one name per value field of its layout.
-Card read_card(const DeckLine& line, CardKind kind, int feed, std::initializer_list<std::string_view> names,
-               Diagnostics& d);
+// A card the deck's order expects: its kind, the dialogue step that writes
+// it (which names its values) and, for a card of a list, the list's number
+// of its first value and how many values it holds (0 for the empty card of
+// an empty list). A card of single values holds all of its step's values.
+struct CardSpec {
+  CardKind kind = CardKind::kExtra;
+  int feed = 0;
+  const dialogue::Step* step = nullptr;
+  int first = 1;
+  int count = 0;
+};
 
-// A card of a list: `count` values of the list `name`, the first of them
-// the list's value number `first` (1-based). A count of 0 is the empty card
-// of an empty list.
-Card read_list_card(const DeckLine& line, CardKind kind, int feed, std::string_view name, int first, int count,
-                    Diagnostics& d);
+// Reads `line` as the card `spec` into `card`, reusing its storage.
+void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnostics& d);
 
-// A line the grammar does not place (extra, or past a point it could not get past).
-Card unplaced_card(const DeckLine& line, CardKind kind);
+// A line the deck's order does not place (extra, or past a point it could
+// not get past).
+void unplaced_card(const DeckLine& line, CardKind kind, Card& card);
 
 // "I4", "F10.5", "A4": the descriptor of a field.
 std::string descriptor_text(const Item& item);

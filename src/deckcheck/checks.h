@@ -1,20 +1,25 @@
-// The checks beyond the grammar: values outside the choices that pvtdeck's
+// The checks beyond the reading: values outside the choices that pvtdeck's
 // screens offer, values that no pvtdeck dialogue could have written (these
-// keep the deck from being written again from answers), and line ends.
+// keep the deck from being written again from answers), the engineering
+// warnings (deckcheck/engineering.h) and line ends.
 #ifndef PVTDECK_DECKCHECK_CHECKS_H_
 #define PVTDECK_DECKCHECK_CHECKS_H_
 
-#include "deckcheck/deck.h"
-#include "deckcheck/deck_lines.h"
-#include "deckcheck/diagnostics.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "deckcheck/output.h"
 
 namespace pvt::deckcheck {
 
-void check_values(const Deck& deck, Diagnostics& d);
+// The checks every reading runs, in order.
+std::vector<std::unique_ptr<CardCheck>> standard_checks();
 
-// Cards end in CR LF: warns once for lines that end in LF alone, for a last
-// line without a line end and for a Ctrl-Z after the last card.
-void check_line_ends(const DeckLines& lines, Diagnostics& d);
+// The values of one card that its screen does not offer as a choice
+// (NOUT, ICORR, IPR, ISHORT, NUMB, IPROCS, IBEGIN, IPHASE): the part of the
+// checks that needs no other card, which the reading's trials use too.
+void check_choices(const Card& c, Diagnostics& d);
 
 // The range of a 4-column integer reply, which every integer of a deck
 // written by pvtdeck comes from.

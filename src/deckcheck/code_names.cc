@@ -1,10 +1,12 @@
 #include "deckcheck/code_names.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "deck/questions.h"
+#include "deckcheck/text.h"
 #include "textio/record.h"
 
 namespace pvt::deckcheck {
@@ -31,12 +33,6 @@ std::vector<std::string> screen_lines(const Format& screen) {
   return std::move(sink.lines);
 }
 
-std::string trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
 bool is_code_char(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 
 using Entries = std::map<std::string, std::string>;
@@ -61,7 +57,7 @@ Entries table_entries(const Format& screen, std::string_view marker) {
     for (std::size_t k = 0; k < codes.size(); ++k) {
       const std::size_t name_end = k + 1 < codes.size() ? codes[k + 1].start : line.size();
       const std::string code = line.substr(codes[k].start, codes[k].name - marker.size() - codes[k].start);
-      out[code] = trimmed(std::string_view(line).substr(codes[k].name, name_end - codes[k].name));
+      out[code] = std::string(trimmed(std::string_view(line).substr(codes[k].name, name_end - codes[k].name)));
     }
   }
   return out;
@@ -76,9 +72,10 @@ Entries start_entries() {
     const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
     const std::size_t for_word = close == std::string::npos ? close : line.find(" FOR ", close);
     if (for_word != std::string::npos)
-      out[line.substr(open + 1, close - open - 1)] = trimmed(line.substr(for_word + 5));
+      out[line.substr(open + 1, close - open - 1)] =
+          std::string(trimmed(std::string_view(line).substr(for_word + 5)));
     const std::size_t ret = line.find("RETURN TO ");
-    if (ret != std::string::npos) out[""] = trimmed(line.substr(ret + 10));
+    if (ret != std::string::npos) out[""] = std::string(trimmed(std::string_view(line).substr(ret + 10)));
   }
   return out;
 }
@@ -106,6 +103,16 @@ std::string_view find(const Entries& e, const std::string& key) {
 
 std::string_view code_name(CodeTable table, std::int32_t code) {
   if (code < 0) return {};  // the tables' codes have no sign
+  // The codes of the tables are small: they are looked up once.
+  constexpr std::int32_t kSmall = 17;
+  static const auto small = [] {
+    std::array<std::array<std::string_view, kSmall>, 4> names{};
+    for (std::size_t t = 0; t < names.size(); ++t)
+      for (std::int32_t k = 0; k < kSmall; ++k)
+        names[t][static_cast<std::size_t>(k)] = find(entries(static_cast<CodeTable>(t)), std::to_string(k));
+    return names;
+  }();
+  if (code < kSmall) return small[static_cast<std::size_t>(table)][static_cast<std::size_t>(code)];
   return find(entries(table), std::to_string(code));
 }
 
@@ -119,18 +126,15 @@ std::string_view start_name(std::string_view ibegin) {
   return find(starts, std::string(ibegin));
 }
 
-std::string_view field_code_name(CardKind kind, const Field& f) {
+std::string_view field_code_name(const Field& f) {
   if (!f.ok()) return {};
-  const std::string_view name = f.name;
-  switch (kind) {
-    case CardKind::kComponents: return code_name(CodeTable::kComponent, f.integer);
-    case CardKind::kCondition:
-      return name == "IPROCS" ? code_name(CodeTable::kOperation, f.integer) : std::string_view();
-    case CardKind::kFeedHeader:
-      if (name == "IPR") return code_name(CodeTable::kCalculation, f.integer);
-      return name == "ICORR" ? code_name(CodeTable::kCorrelation, f.integer) : std::string_view();
-    case CardKind::kFlash: return name == "IPHASE" ? phase_name(trimmed(f.padded())) : std::string_view();
-    case CardKind::kReservoir: return name == "IBEGIN" ? start_name(trimmed(f.padded())) : std::string_view();
+  switch (f.var) {
+    case dialogue::Var::kNumb: return code_name(CodeTable::kComponent, f.integer);
+    case dialogue::Var::kIprocs: return code_name(CodeTable::kOperation, f.integer);
+    case dialogue::Var::kIpr: return code_name(CodeTable::kCalculation, f.integer);
+    case dialogue::Var::kIcorr: return code_name(CodeTable::kCorrelation, f.integer);
+    case dialogue::Var::kIphase: return phase_name(trimmed(f.padded()));
+    case dialogue::Var::kIbegin: return start_name(trimmed(f.padded()));
     default: return {};
   }
 }

@@ -28,9 +28,9 @@ std::string_view code_name(CodeTable table, std::int32_t code);
 std::string_view phase_name(std::string_view iphase);
 std::string_view start_name(std::string_view ibegin);
 
-// The name of a coded field of a card (NUMB, IPROCS, IPR, ICORR, IPHASE,
-// IBEGIN) when its value is in its table; empty for any other field.
-std::string_view field_code_name(CardKind kind, const Field& f);
+// The name of a coded field (NUMB, IPROCS, IPR, ICORR, IPHASE, IBEGIN) when
+// its value is in its table; empty for any other field.
+std::string_view field_code_name(const Field& f);
 
 }  // namespace pvt::deckcheck
 

@@ -1,7 +1,5 @@
 #include "deckcheck/deck.h"
 
-#include "deck/layouts.h"
-
 namespace pvt::deckcheck {
 
 std::string_view card_kind_name(CardKind kind) {
@@ -29,27 +27,8 @@ std::string_view card_kind_name(CardKind kind) {
 }
 
 const Format* card_layout(CardKind kind) {
-  switch (kind) {
-    case CardKind::kFeedHeader: return &kFeedHeaderCard;
-    case CardKind::kComponents: return &kComponentCard;
-    case CardKind::kFraction: return &kFractionCard;
-    case CardKind::kFk: return &kFkCard;
-    case CardKind::kTitle: return &kTitleCard;
-    case CardKind::kStreamCount: return &kStreamCountCard;
-    case CardKind::kStreamTitle: return &kStreamTitleCard;
-    case CardKind::kStreamRate: return &kStreamRateCard;
-    case CardKind::kStreamComposition: return &kStreamCompositionCard;
-    case CardKind::kConditionCount: return &kConditionCountCard;
-    case CardKind::kCondition: return &kConditionCard;
-    case CardKind::kReservoir: return &kReservoirCard;
-    case CardKind::kDepletionLevel: return &kDepletionLevelCard;
-    case CardKind::kFlash: return &kFlashCard;
-    case CardKind::kFlashCount: return &kFlashCountCard;
-    case CardKind::kInitialFlash: return &kInitialFlashCard;
-    case CardKind::kExtra:
-    case CardKind::kUnread: break;
-  }
-  return nullptr;
+  if (!is_placed(kind)) return nullptr;
+  return &dialogue::card_layout(static_cast<dialogue::CardKind>(kind));
 }
 
 }  // namespace pvt::deckcheck

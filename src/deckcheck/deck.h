@@ -1,18 +1,24 @@
-// A deck as deckcheck reads it back: its cards in order, each with its kind,
-// the feed block it belongs to and its value fields exactly as they stand in
-// their columns, plus what the feed header cards say about each feed block.
+// A card as deckcheck reads it back: its line, its kind, the feed block it
+// belongs to and its value fields exactly as they stand in their columns,
+// each with the value it reads as. The order of cards and the columns of
+// each kind are described in docs/deck-format.md.
 #ifndef PVTDECK_DECKCHECK_DECK_H_
 #define PVTDECK_DECKCHECK_DECK_H_
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "deck/dialogue_steps.h"
+#include "deckcheck/fields.h"
 #include "textio/format.h"
 
 namespace pvt::deckcheck {
 
+// The kinds of the card table, in its order, then the two kinds of a line
+// that the deck's order does not place.
 enum class CardKind : unsigned char {
   kFeedHeader,
   kComponents,
@@ -30,9 +36,13 @@ enum class CardKind : unsigned char {
   kFlash,
   kFlashCount,
   kInitialFlash,
-  kExtra,   // after the last feed block
-  kUnread,  // after a point the grammar could not get past
+  kExtra,   // after the last feed block, or one card too many
+  kUnread,  // after a point the reading could not get past
 };
+
+constexpr CardKind card_kind(dialogue::CardKind kind) { return static_cast<CardKind>(kind); }
+constexpr bool is_placed(CardKind kind) { return kind != CardKind::kExtra && kind != CardKind::kUnread; }
+static_assert(static_cast<std::size_t>(CardKind::kExtra) == dialogue::kCardKinds);
 
 // The card kind as the listing names it (at most 13 characters).
 std::string_view card_kind_name(CardKind kind);
@@ -47,9 +57,12 @@ enum class FieldState : unsigned char {
   kMissing,     // the card ends before the field does
 };
 
+enum class LineEnd : unsigned char { kCrLf, kLf, kNone };
+
 struct Field {
-  std::string_view name;  // NUMB, PSI, ... (static text)
-  int index = 0;          // 1-based position in its list; 0 for a single value
+  std::string_view name;                     // NUMB, PSI, ... (static text)
+  dialogue::Var var = dialogue::Var::kNone;  // the dialogue's value it holds
+  int index = 0;                             // 1-based position in its list; 0 for a single value
   const Item* item = nullptr;
   int column = 0;  // first column, 1-based
   int width = 0;
@@ -57,6 +70,9 @@ struct Field {
   FieldState state = FieldState::kOk;
   std::int32_t integer = 0;  // I fields
   float real = 0.0f;         // F fields
+  // An F field whose text is exactly what pvtdeck renders for its value
+  // (the text can then stand for the value's rendering).
+  bool rendered = false;
 
   bool ok() const { return state == FieldState::kOk; }
   bool is_int() const { return item->kind == ItemKind::kInt; }
@@ -64,7 +80,9 @@ struct Field {
   bool is_text() const { return item->kind == ItemKind::kText; }
   // A text field's value: its columns, blank-padded to the field width.
   std::string padded() const {
-    return std::string(text) + std::string(static_cast<std::size_t>(width) - text.size(), ' ');
+    std::string s(text);
+    s.resize(static_cast<std::size_t>(width), ' ');
+    return s;
   }
 };
 
@@ -73,32 +91,20 @@ struct Card {
   CardKind kind = CardKind::kExtra;
   int feed = 0;           // 1-based feed block; 0 outside any
   std::string_view text;  // the line without its line end
+  LineEnd end = LineEnd::kCrLf;
   std::vector<Field> fields;
   int length = 0;  // columns the layout gives this card
   // Fraction cards: the characteristics fields filled in by hand.
   std::vector<Field> characteristics;
 
-  const Field* field(std::string_view name) const {
-    for (const Field& f : fields)
-      if (f.name == name) return &f;
-    return nullptr;
+  // A single-value card's field by its name, fixed at compile time:
+  // card[field::Condition::kPsi]. The card must be of that kind.
+  template <class Name>
+  requires field::IsFieldName<Name>
+  const Field& operator[](Name name) const {
+    assert(kind == card_kind(field::FieldsOf<Name>::kKind) && fields.size() == field::FieldsOf<Name>::kCount);
+    return fields[static_cast<std::size_t>(name)];
   }
-};
-
-// The feed header values of one feed block (0 where a field was unreadable).
-struct Feed {
-  std::size_t header = 0;  // index of the feed header card in Deck::cards
-  std::int32_t MIX = 0, MHYP = 0, NOUT = 0, NFEED = 0, ICORR = 0, IPR = 0, ISHORT = 0;
-  bool fk = false;  // FK cards follow the fraction cards
-  // A fraction's AK reads 1.0 but no FK cards follow: the value typed
-  // was not exactly 1.0, only rendered so.
-  bool ak_near_one = false;
-};
-
-struct Deck {
-  std::vector<Card> cards;
-  std::vector<Feed> feeds;  // the feed blocks read, whole or in part
-  bool complete = false;    // every card was accounted for by the grammar
 };
 
 }  // namespace pvt::deckcheck

@@ -48,9 +48,4 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-std::string_view without_trailing_blanks(std::string_view s) {
-  const std::size_t last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
-}
-
 }  // namespace pvt::deckcheck

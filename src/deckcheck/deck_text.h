@@ -17,9 +17,6 @@ char32_t next_character(std::string_view s, std::size_t& i);
 // Appends the UTF-8 encoding of c.
 void append_utf8(std::string& out, char32_t c);
 
-// Texts without their trailing blanks.
-std::string_view without_trailing_blanks(std::string_view s);
-
 }  // namespace pvt::deckcheck
 
 #endif  // PVTDECK_DECKCHECK_DECK_TEXT_H_

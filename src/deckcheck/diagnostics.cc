@@ -16,12 +16,27 @@ void Diagnostics::note(int line, int column, std::string message, bool unwritabl
   list_.push_back(Diagnostic{Severity::kNote, line, column, std::move(message), unwritable});
 }
 
+namespace {
+
+bool before(const Diagnostic& a, const Diagnostic& b) {
+  return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
+}  // namespace
+
 std::vector<Diagnostic> Diagnostics::sorted() const {
   std::vector<Diagnostic> out = list_;
-  std::stable_sort(out.begin(), out.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-  });
+  std::stable_sort(out.begin(), out.end(), before);
   return out;
+}
+
+void Diagnostics::sort() {
+  if (list_.size() > 1) std::stable_sort(list_.begin(), list_.end(), before);
+}
+
+bool Diagnostics::any_error() const {
+  return std::any_of(list_.begin(), list_.end(),
+                     [](const Diagnostic& d) { return d.severity == Severity::kError; });
 }
 
 int Diagnostics::errors() const {
@@ -55,6 +70,15 @@ void print_located(std::ostream& out, std::string_view file, const Diagnostic& d
 int check_status(const Diagnostics& d) {
   if (d.errors() > 0) return 2;
   return d.warnings() > 0 ? 1 : 0;
+}
+
+}  // namespace pvt::deckcheck
+
+namespace pvt::deckcheck {
+
+std::string columns_text(int first, int width) {
+  if (width == 1) return "column " + std::to_string(first);
+  return "columns " + std::to_string(first) + '-' + std::to_string(first + width - 1);
 }
 
 }  // namespace pvt::deckcheck

@@ -29,7 +29,13 @@ class Diagnostics {
   void error(int line, int column, std::string message);  // always unwritable
   void warning(int line, int column, std::string message, bool unwritable = false);
   void note(int line, int column, std::string message, bool unwritable = false);
+  void add(Diagnostic d) { list_.push_back(std::move(d)); }
   void append(const Diagnostics& other) { list_.insert(list_.end(), other.list_.begin(), other.list_.end()); }
+  void clear() { list_.clear(); }
+  bool empty() const { return list_.empty(); }
+  bool any_error() const;
+  // Into line and column order, in place (stable).
+  void sort();
 
   // In line and column order (stable, so one card's findings keep their order).
   std::vector<Diagnostic> sorted() const;
@@ -49,6 +55,9 @@ void print_located(std::ostream& out, std::string_view file, const Diagnostic& d
 
 // Exit status of a check: 0 clean, 1 warnings only, 2 errors.
 int check_status(const Diagnostics& d);
+
+// "column 7" or "columns 1-10".
+std::string columns_text(int first, int width);
 
 }  // namespace pvt::deckcheck
 

@@ -46,54 +46,54 @@ std::optional<std::int32_t> typed_without_point(float value) {
 
 void EngineeringChecks::pressure(const Card& c, const Field& f) {
   if (f.real < kFullVacuumPsig)
-    d_.warning(c.line, f.column,
-               valued(f) + " psig is below full vacuum (-14.696 psig): no pressure is lower than that");
+    d_->warning(c.line, f.column,
+                valued(f) + " psig is below full vacuum (-14.696 psig): no pressure is lower than that");
   implied_decimals(c, f);
 }
 
 void EngineeringChecks::temperature(const Card& c, const Field& f) {
   if (f.real < kAbsoluteZeroF)
-    d_.warning(c.line, f.column,
-               valued(f) + " F is below absolute zero (-459.67 F): no temperature is lower than that");
+    d_->warning(c.line, f.column,
+                valued(f) + " F is below absolute zero (-459.67 F): no temperature is lower than that");
   implied_decimals(c, f);
 }
 
 void EngineeringChecks::implied_decimals(const Card& c, const Field& f) {
   const std::optional<std::int32_t> n = typed_without_point(f.real);
   if (!n) return;
-  d_.warning(c.line, f.column,
-             valued(f) + ": read with five implied decimals: typed without a point? (a reply of " +
-                 std::to_string(*n) + " gives " + shown_real(f) + ')');
+  d_->warning(c.line, f.column,
+              valued(f) + ": read with five implied decimals: typed without a point? (a reply of " +
+                  std::to_string(*n) + " gives " + shown_real(f) + ')');
 }
 
 void EngineeringChecks::level(const Card& c, const Field& prun) {
   if (level_.line == 0) {
     if (reservoir_.line != 0 && prun.real > reservoir_.value)
-      d_.warning(c.line, prun.column,
-                 valued(prun) + " starts above the reservoir pressure " + reservoir_.shown + " (line " +
-                     std::to_string(reservoir_.line) +
-                     "): a depletion begins at or below the pressure the reservoir is at");
+      d_->warning(c.line, prun.column,
+                  valued(prun) + " starts above the reservoir pressure " + reservoir_.shown + " (line " +
+                      std::to_string(reservoir_.line) +
+                      "): a depletion begins at or below the pressure the reservoir is at");
   } else if (!(prun.real < level_.value)) {
-    d_.warning(c.line, prun.column,
-               valued(prun) + " does not fall from " + level_.shown + " of the level before (line " +
-                   std::to_string(level_.line) + "): each depletion level is at a lower reservoir pressure");
+    d_->warning(c.line, prun.column,
+                valued(prun) + " does not fall from " + level_.shown + " of the level before (line " +
+                    std::to_string(level_.line) + "): each depletion level is at a lower reservoir pressure");
   }
   level_ = seen(c, prun);
 }
 
 void EngineeringChecks::stage(const Card& c, const Field& psig) {
   if (stage_.line != 0 && psig.real > stage_.value)
-    d_.warning(c.line, psig.column,
-               valued(psig) + " rises from " + stage_.shown + " of the stage before (line " +
-                   std::to_string(stage_.line) + "): each stage of a successive flash is at a lower pressure");
+    d_->warning(c.line, psig.column,
+                valued(psig) + " rises from " + stage_.shown + " of the stage before (line " +
+                    std::to_string(stage_.line) + "): each stage of a successive flash is at a lower pressure");
   stage_ = seen(c, psig);
 }
 
 void EngineeringChecks::rate(const Card& c, const Field& f) {
   if (f.real <= 0.0f)
-    d_.warning(c.line, f.column,
-               valued(f) + " is not above zero: stream " + std::to_string(stream_) +
-                   " adds nothing to the feed, or takes from it");
+    d_->warning(c.line, f.column,
+                valued(f) + " is not above zero: stream " + std::to_string(stream_) +
+                    " adds nothing to the feed, or takes from it");
 }
 
 void EngineeringChecks::composition(const Card& c) {
@@ -104,25 +104,26 @@ void EngineeringChecks::composition(const Card& c) {
     }
     if (f.real != 0.0f) all_zero_ = false;
     if (f.real < 0.0f)
-      d_.warning(c.line, f.column,
-                 valued(f) + " is negative: stream " + std::to_string(stream_) +
-                     " cannot hold a negative amount of a component");
+      d_->warning(c.line, f.column,
+                  valued(f) + " is negative: stream " + std::to_string(stream_) +
+                      " cannot hold a negative amount of a component");
   }
   // The card that holds the stream's last value ends its composition.
   if (c.fields.empty() || c.fields.back().index < mix_) return;
   if (all_zero_ && all_known_)
-    d_.warning(c.line, 1,
-               "the composition of stream " + std::to_string(stream_) + " (FEED(1-" + std::to_string(mix_) +
-                   ")) is all zero: the stream adds no component to the feed");
+    d_->warning(c.line, 1,
+                "the composition of stream " + std::to_string(stream_) + " (FEED(1-" + std::to_string(mix_) +
+                    ")) is all zero: the stream adds no component to the feed");
 }
 
-void EngineeringChecks::card(const Card& c) {
+void EngineeringChecks::card(const Card& c, Diagnostics& d) {
+  d_ = &d;
   switch (c.kind) {
     case CardKind::kFeedHeader: {
-      const Field* mix = c.field("MIX");
-      const Field* ipr = c.field("IPR");
-      mix_ = mix != nullptr && mix->ok() ? mix->integer : 0;
-      train_ = ipr != nullptr && ipr->ok() && ipr->integer == 3;
+      const Field& mix = c[field::FeedHeader::kMix];
+      const Field& ipr = c[field::FeedHeader::kIpr];
+      mix_ = mix.ok() ? mix.integer : 0;
+      train_ = ipr.ok() && ipr.integer == 3;
       stream_ = 0;
       reservoir_ = level_ = stage_ = Seen{};
       return;
@@ -163,11 +164,6 @@ void EngineeringChecks::card(const Card& c) {
       break;
     default: break;
   }
-}
-
-void check_engineering(const Deck& deck, Diagnostics& d) {
-  EngineeringChecks checks(d);
-  for (const Card& c : deck.cards) checks.card(c);
 }
 
 }  // namespace pvt::deckcheck

@@ -20,6 +20,7 @@
 
 #include "deckcheck/deck.h"
 #include "deckcheck/diagnostics.h"
+#include "deckcheck/output.h"
 
 namespace pvt::deckcheck {
 
@@ -34,10 +35,9 @@ std::optional<std::int32_t> typed_without_point(float value);
 // Takes the cards in deck order and keeps only what the checks across
 // cards need (the feed's MIX, the reservoir pressure, the last level's and
 // stage's pressure, the stream being read).
-class EngineeringChecks {
+class EngineeringChecks : public CardCheck {
  public:
-  explicit EngineeringChecks(Diagnostics& d) : d_(d) {}
-  void card(const Card& c);
+  void card(const Card& c, Diagnostics& d) override;
 
  private:
   void pressure(const Card& c, const Field& f);
@@ -55,7 +55,7 @@ class EngineeringChecks {
   };
   static Seen seen(const Card& c, const Field& f);
 
-  Diagnostics& d_;
+  Diagnostics* d_ = nullptr;  // the current card's findings
   std::int32_t mix_ = 0;
   bool train_ = false;  // the feed's section is a successive flash
   int stream_ = 0;
@@ -63,8 +63,6 @@ class EngineeringChecks {
   bool all_known_ = true;  // every value of it read
   Seen reservoir_, level_, stage_;
 };
-
-void check_engineering(const Deck& deck, Diagnostics& d);
 
 }  // namespace pvt::deckcheck
 

@@ -9,6 +9,7 @@
 #include "deckcheck/listing.h"
 #include "deckcheck/spool.h"
 #include "deckcheck/svg_chart.h"
+#include "deckcheck/text.h"
 
 namespace pvt::deckcheck {
 
@@ -71,7 +72,7 @@ std::vector<Series> operation_series() {
   return out;
 }
 
-std::string trimmed_text(const Field& f) { return std::string(without_trailing_blanks(f.padded())); }
+std::string trimmed_text(const Field& f) { return std::string(trimmed_right(f.padded())); }
 
 std::string section_chart(const FeedData& f) {
   const std::string attributes = "data-feed=\"" + std::to_string(f.number) + "\"";
@@ -139,7 +140,8 @@ void HtmlReport::State::chart_values(const Card& c) {
   if (c.kind == CardKind::kFeedHeader) {
     FeedData f;
     f.number = static_cast<int>(feeds.size()) + 1;
-    if (c.fields.size() > 5 && c.fields[5].ok()) f.ipr = c.fields[5].integer;
+    const Field& ipr = c[field::FeedHeader::kIpr];
+    if (ipr.ok()) f.ipr = ipr.integer;
     f.operations = operation_series();
     feeds.push_back(std::move(f));
     return;
@@ -151,7 +153,7 @@ void HtmlReport::State::chart_values(const Card& c) {
   switch (c.kind) {
     case CardKind::kComponents:
       for (const Field& n : c.fields) {
-        const std::string_view name = field_code_name(c.kind, n);
+        const std::string_view name = field_code_name(n);
         f->components.push_back(!name.empty() ? std::string(name) : "NUMB=" + (n.ok() ? shown_number(n) : "?"));
       }
       break;
@@ -159,13 +161,13 @@ void HtmlReport::State::chart_values(const Card& c) {
     case CardKind::kTitle: {
       std::string text;
       for (const Field& piece : c.fields) text += piece.padded();
-      f->title = std::string(without_trailing_blanks(text));
+      f->title = std::string(trimmed_right(text));
       break;
     }
     case CardKind::kStreamTitle: {
       std::string text;
       for (const Field& piece : c.fields) text += piece.padded();
-      f->streams.push_back(Stream{std::string(without_trailing_blanks(text)), "?", {}});
+      f->streams.push_back(Stream{std::string(trimmed_right(text)), "?", {}});
       break;
     }
     case CardKind::kStreamRate:
@@ -203,15 +205,18 @@ void HtmlReport::State::chart_values(const Card& c) {
   }
 }
 
-HtmlReport::HtmlReport(std::string_view file) : s_(std::make_unique<State>()) { s_->file = file; }
+HtmlReport::HtmlReport(std::ostream& out, std::string_view file) : out_(out), s_(std::make_unique<State>()) {
+  s_->file = file;
+}
 HtmlReport::~HtmlReport() = default;
 
-void HtmlReport::card(const Card& card) {
+void HtmlReport::card(const Card& card, std::span<const Diagnostic> found) {
   s_->last_line = card.line;
   const std::string n = std::to_string(card.line);
   s_->listing.append("<tr id=\"L" + n + "\"><td class=\"n\">" + n + "</td><td class=\"k\">" +
                      html(card_kind_name(card.kind)) + "</td><td>" + html(listing_values(card)) + "</td></tr>\n");
   s_->chart_values(card);
+  for (const Diagnostic& d : found) diagnostic(d);
 }
 
 void HtmlReport::diagnostic(const Diagnostic& d) {
@@ -231,7 +236,10 @@ void HtmlReport::diagnostic(const Diagnostic& d) {
                          ": " + html(d.message) + "</li>\n");
 }
 
-bool HtmlReport::finish(std::ostream& out, std::string_view summary) {
+void HtmlReport::end(std::span<const Diagnostic> found, const Summary& totals) {
+  for (const Diagnostic& d : found) diagnostic(d);
+  const std::string summary = listing_summary(s_->file, totals);
+  std::ostream& out = out_;
   const std::string file = html(s_->file);
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>deckcheck: " << file
       << "</title>\n<link rel=\"icon\" href=\"data:,\">\n<style>" << kStyle << "</style>\n</head>\n<body>\n<h1>"
@@ -258,23 +266,13 @@ bool HtmlReport::finish(std::ostream& out, std::string_view summary) {
   out << "<section id=\"listing\">\n<h2>Listing</h2>\n<table class=\"listing\">\n";
   ok = s_->listing.write_to(out) && ok;
   out << "</table>\n</section>\n</body>\n</html>\n";
-  return ok;
+  whole_ = ok;
 }
 
 bool write_html_report(std::ostream& out, std::string_view file, const Analysis& a) {
-  HtmlReport report(file);
-  const std::vector<Diagnostic> found = a.diagnostics.sorted();
-  std::size_t next = 0;
-  int notes = 0, cards = 0;
-  for (const Card& card : a.deck.cards) {
-    report.card(card);
-    cards += card.kind != CardKind::kExtra && card.kind != CardKind::kUnread;
-    for (; next < found.size() && found[next].line <= card.line; ++next) report.diagnostic(found[next]);
-  }
-  for (; next < found.size(); ++next) report.diagnostic(found[next]);
-  for (const Diagnostic& d : found) notes += d.severity == Severity::kNote;
-  return report.finish(out, listing_summary(file, cards, static_cast<int>(a.deck.feeds.size()),
-                                            a.diagnostics.errors(), a.diagnostics.warnings(), notes));
+  HtmlReport report(out, file);
+  replay(a, report);
+  return report.whole();
 }
 
 }  // namespace pvt::deckcheck

@@ -18,24 +18,28 @@
 #include <string_view>
 
 #include "deckcheck/analysis.h"
+#include "deckcheck/output.h"
 
 namespace pvt::deckcheck {
 
-class HtmlReport {
+class HtmlReport : public DeckOutput {
  public:
-  explicit HtmlReport(std::string_view file);
-  ~HtmlReport();
+  // The page goes to `out` at the end of the reading.
+  HtmlReport(std::ostream& out, std::string_view file);
+  ~HtmlReport() override;
 
-  void card(const Card& card);
-  // After the card of its line (a diagnostic past the last card after all cards).
-  void diagnostic(const Diagnostic& d);
-  // `summary` as the listing's last row. False when what was kept aside
-  // could not be read back.
-  bool finish(std::ostream& out, std::string_view summary);
+  void card(const Card& card, std::span<const Diagnostic> found) override;
+  void end(std::span<const Diagnostic> found, const Summary& summary) override;
+  // False when what was kept aside could not be read back.
+  bool whole() const { return whole_; }
 
  private:
+  void diagnostic(const Diagnostic& d);
+
   struct State;
+  std::ostream& out_;
   std::unique_ptr<State> s_;
+  bool whole_ = true;
 };
 
 bool write_html_report(std::ostream& out, std::string_view file, const Analysis& a);

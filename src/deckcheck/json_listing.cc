@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "deckcheck/deck_text.h"
+#include "deckcheck/text.h"
 
 namespace pvt::deckcheck {
 
@@ -24,7 +25,7 @@ void append_key(std::string& out, std::string_view key) {
 // A text field's value: its columns without trailing blanks.
 std::string_view text_value(const Field& f, std::string& scratch) {
   scratch = f.padded();
-  return without_trailing_blanks(scratch);
+  return trimmed_right(scratch);
 }
 
 void append_value(std::string& out, const Field& f) {
@@ -46,7 +47,7 @@ void append_values(std::string& out, const Card& card) {
     std::string text;
     for (const Field& f : card.fields) text += f.padded();
     append_key(out, card.fields.front().name);
-    append_json_string(out, without_trailing_blanks(text));
+    append_json_string(out, trimmed_right(text));
   } else if (!card.fields.empty() && card.fields.front().index > 0) {
     append_key(out, card.fields.front().name);
     out += '[';
@@ -123,7 +124,7 @@ void JsonListing::card(const Card& card) {
   append_int(buffer_, card.line);
   buffer_ += ", \"kind\": ";
   append_json_string(buffer_, card_kind_name(card.kind));
-  if (card.kind == CardKind::kExtra || card.kind == CardKind::kUnread) {
+  if (!is_placed(card.kind)) {
     buffer_ += ", \"text\": ";
     append_json_string(buffer_, card.text);
     buffer_ += ", \"values\": {}}";
@@ -158,24 +159,28 @@ void JsonListing::diagnostic(const Diagnostic& d) {
   diagnostics_.append(s);
 }
 
-bool JsonListing::finish(int feeds, int status) {
+void JsonListing::card(const Card& card, std::span<const Diagnostic> found) {
+  this->card(card);
+  for (const Diagnostic& d : found) diagnostic(d);
+}
+
+void JsonListing::end(std::span<const Diagnostic> found, const Summary& summary) {
+  for (const Diagnostic& d : found) diagnostic(d);
   out_ << (first_card_ ? "]" : "\n]") << ",\n\"diagnostics\": [";
-  const bool ok = diagnostics_.write_to(out_);
+  whole_ = diagnostics_.write_to(out_);
   buffer_ = first_diagnostic_ ? "]" : "\n]";
   buffer_ += ",\n\"feeds\": ";
-  append_int(buffer_, feeds);
+  append_int(buffer_, summary.feeds);
   buffer_ += ",\n\"status\": ";
-  append_json_string(buffer_, status_name(status));
+  append_json_string(buffer_, status_name(summary.status()));
   buffer_ += "}\n";
   out_ << buffer_;
-  return ok;
 }
 
 bool write_json_listing(std::ostream& out, std::string_view file, const Analysis& a) {
   JsonListing json(out, file);
-  for (const Card& c : a.deck.cards) json.card(c);
-  for (const Diagnostic& d : a.diagnostics.sorted()) json.diagnostic(d);
-  return json.finish(static_cast<int>(a.deck.feeds.size()), check_status(a.diagnostics));
+  replay(a, json);
+  return json.whole();
 }
 
 }  // namespace pvt::deckcheck

@@ -17,8 +17,11 @@
 // numbers (a real as the shortest digits that read back as the float the
 // field reads); texts lose their trailing blanks; a field of asterisks or
 // one that cannot be read is null. Lines outside the card order ("extra",
-// "not read") have no values but their "text". Diagnostics are in line
-// order; they are kept aside (see spool.h) until the cards are written.
+// "not read") have no values but their "text". Diagnostics come in the
+// order the reading finds them: line order, then what only the end of the
+// deck tells (a card missing at the end, the count of lines that end in LF
+// alone, extra lines), which may name an earlier line; they are kept aside
+// (see spool.h) until the cards are written.
 #ifndef PVTDECK_DECKCHECK_JSON_LISTING_H_
 #define PVTDECK_DECKCHECK_JSON_LISTING_H_
 
@@ -27,26 +30,29 @@
 #include <string_view>
 
 #include "deckcheck/analysis.h"
+#include "deckcheck/output.h"
 #include "deckcheck/spool.h"
 
 namespace pvt::deckcheck {
 
-class JsonListing {
+class JsonListing : public DeckOutput {
  public:
   JsonListing(std::ostream& out, std::string_view file);
 
-  void card(const Card& card);
-  // In the order they are to appear: line order.
-  void diagnostic(const Diagnostic& d);
-  // `status` as check_status gives it. False when the diagnostics kept
-  // aside could not be read back.
-  bool finish(int feeds, int status);
+  void card(const Card& card, std::span<const Diagnostic> found) override;
+  void end(std::span<const Diagnostic> found, const Summary& summary) override;
+  // False when the diagnostics kept aside could not be read back.
+  bool whole() const { return whole_; }
 
  private:
+  void card(const Card& card);
+  void diagnostic(const Diagnostic& d);
+
   std::ostream& out_;
   std::string buffer_;  // one entry at a time
   bool first_card_ = true;
   bool first_diagnostic_ = true;
+  bool whole_ = true;
   Spool diagnostics_;
 };
 

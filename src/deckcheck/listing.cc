@@ -1,82 +1,118 @@
 #include "deckcheck/listing.h"
 
-#include <iomanip>
-#include <sstream>
+#include <charconv>
+#include <cstring>
 
 #include "deckcheck/code_names.h"
+#include "deckcheck/reply_text.h"
+#include "deckcheck/text.h"
 #include "textio/render.h"
 
 namespace pvt::deckcheck {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+void quoted(std::string_view s, std::string& out) {
+  out += '\'';
+  out += s;
+  out += '\'';
 }
 
-std::string trimmed_right(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
+void number(long n, std::string& out) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, r.ptr);
 }
 
-std::string in_quotes(std::string_view s) { return '\'' + std::string(s) + '\''; }
+void right(long n, std::size_t width, std::string& out) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  const std::size_t len = static_cast<std::size_t>(r.ptr - buf);
+  if (len < width) out.append(width - len, ' ');
+  out.append(buf, len);
+}
 
-std::string shown(const Field& f) {
+void shown_value(const Field& f, std::string& out) {
   switch (f.state) {
-    case FieldState::kAsterisks: return trimmed(f.text);
+    case FieldState::kAsterisks: out += trimmed(f.text); return;
     case FieldState::kUnreadable:
-    case FieldState::kMissing: return "?";
+    case FieldState::kMissing: out += '?'; return;
     case FieldState::kOk: break;
   }
-  if (f.is_int()) return std::to_string(f.integer);
-  if (f.is_real()) return shown_real(f);
-  return in_quotes(trimmed_right(f.padded()));
+  if (f.is_int())
+    number(f.integer, out);
+  else if (f.is_real())
+    append_shown_real(f, out);
+  else
+    quoted(trimmed_right(f.padded()), out);
 }
 
 // A coded value with the name its screen gives it: 3 (DEWPOINT PRESSURE).
-std::string shown(CardKind kind, const Field& f) {
-  const std::string_view name = field_code_name(kind, f);
-  std::string s = shown(f);
-  if (!name.empty()) s.append(" (").append(name).append(")");
-  return s;
+void shown(const Field& f, std::string& out) {
+  shown_value(f, out);
+  const std::string_view name = field_code_name(f);
+  if (name.empty()) return;
+  out += " (";
+  out += name;
+  out += ')';
 }
 
 // NAME=value for single values; NAME(a-b)=v ... for the values of a list
 // card, and one text for the 16 pieces of a title.
-std::string values(const Card& card) {
-  if (card.kind == CardKind::kExtra || card.kind == CardKind::kUnread) {
-    std::string_view t = card.text;
-    std::string s = in_quotes(t.substr(0, 60));
-    if (t.size() > 60) s += "...";
-    return s;
+void values(const Card& card, std::string& s) {
+  if (!is_placed(card.kind)) {
+    quoted(card.text.substr(0, 60), s);
+    if (card.text.size() > 60) s += "...";
+    return;
   }
   if (card.kind == CardKind::kTitle || card.kind == CardKind::kStreamTitle) {
     std::string text;
     for (const Field& f : card.fields) text += f.padded();
-    return std::string(card.fields.front().name) + '=' + in_quotes(trimmed_right(text));
+    s += card.fields.front().name;
+    s += '=';
+    quoted(trimmed_right(text), s);
+    return;
   }
-  if (card.fields.empty()) return "(no values)";
-  std::string s;
+  if (card.fields.empty()) {
+    s += "(no values)";
+    return;
+  }
   const Field& first = card.fields.front();
   if (first.index > 0) {
-    s.append(first.name).append("(").append(std::to_string(first.index));
-    if (card.fields.size() > 1) s.append("-").append(std::to_string(card.fields.back().index));
+    s += first.name;
+    s += '(';
+    number(first.index, s);
+    if (card.fields.size() > 1) {
+      s += '-';
+      number(card.fields.back().index, s);
+    }
     s += ")=";
-    for (std::size_t i = 0; i < card.fields.size(); ++i)
-      s.append(i > 0 ? " " : "").append(shown(card.kind, card.fields[i]));
+    for (std::size_t i = 0; i < card.fields.size(); ++i) {
+      if (i > 0) s += ' ';
+      shown(card.fields[i], s);
+    }
   } else {
-    for (std::size_t i = 0; i < card.fields.size(); ++i)
-      s.append(i > 0 ? " " : "").append(card.fields[i].name).append("=").append(shown(card.kind, card.fields[i]));
+    for (std::size_t i = 0; i < card.fields.size(); ++i) {
+      // " NAME=" in one piece.
+      char label[32];
+      std::size_t n = 0;
+      if (i > 0) label[n++] = ' ';
+      const std::string_view name = card.fields[i].name.substr(0, sizeof label - 2);
+      for (const char ch : name) label[n++] = ch;
+      label[n++] = '=';
+      s.append(label, n);
+      shown(card.fields[i], s);
+    }
   }
-  for (const Field& f : card.characteristics)
-    s += ' ' + std::string(f.name) + '=' + (f.ok() ? shown_real(f) : in_quotes(trimmed(f.text)));
-  return s;
-}
-
-void print_diagnostic(std::ostream& out, const Diagnostic& d, bool with_line) {
-  out << "     " << listing_diagnostic(d, with_line) << '\n';
+  for (const Field& f : card.characteristics) {
+    s += ' ';
+    s += f.name;
+    s += '=';
+    if (f.ok())
+      append_shown_real(f, s);
+    else
+      quoted(trimmed(f.text), s);
+  }
 }
 
 std::string plural(int n, const char* word) {
@@ -84,67 +120,136 @@ std::string plural(int n, const char* word) {
   return std::to_string(n) + ' ' + word + (n == 1 ? "" : "s");
 }
 
+void append_diagnostic(const Diagnostic& d, bool with_line, std::string& s) {
+  s += severity_name(d.severity);
+  s += ": ";
+  if (with_line) {
+    s += "line ";
+    number(d.line, s);
+    s += ", ";
+  }
+  s += "column ";
+  number(d.column, s);
+  s += ": ";
+  s += d.message;
+}
+
+constexpr std::size_t kFlushAt = 1 << 16;
+
+// A field as pvtdeck renders it: its digits from the first, less the
+// zeros that end its decimals after the first, with a 0 before a point
+// that comes first.
+void append_rendered(std::string_view text, int decimals, std::string& out) {
+  std::size_t first = 0;
+  while (text[first] == ' ') ++first;
+  const std::size_t point = text.size() - static_cast<std::size_t>(decimals) - 1;
+  std::size_t end = text.size();
+  while (end > point + 2 && text[end - 1] == '0') --end;
+  char buf[Format::kMaxWidth + 2];
+  std::size_t n = 0;
+  if (text[first] == '-') {
+    buf[n++] = '-';
+    ++first;
+  }
+  if (first == point) buf[n++] = '0';
+  for (std::size_t k = first; k < end; ++k) buf[n++] = text[k];
+  out.append(buf, n);
+}
+
 }  // namespace
 
-std::string shown_real(const Field& f) {
+void append_shown_real(const Field& f, std::string& out) {
+  if (f.rendered) {
+    append_rendered(f.text, f.item->decimals, out);
+    return;
+  }
   char buf[Format::kMaxWidth];
   render_real(f.real, f.width, f.item->decimals, buf);
-  std::string s = trimmed(std::string_view(buf, static_cast<std::size_t>(f.width)));
-  if (s.find_first_not_of('*') == std::string::npos) return trimmed(f.text);  // read, but too wide to render
-  const std::size_t point = s.find('.');
-  if (point == std::string::npos) return s;
-  std::size_t end = s.size();
-  while (end > point + 2 && s[end - 1] == '0') --end;
-  s.resize(end);
-  if (s.size() == point + 1) s += '0';
-  const std::size_t digits = s[0] == '-' ? 1 : 0;
-  if (s[digits] == '.') s.insert(s.begin() + static_cast<std::ptrdiff_t>(digits), '0');
+  const std::string_view s = trimmed(std::string_view(buf, static_cast<std::size_t>(f.width)));
+  if (s.find_first_not_of('*') == std::string_view::npos)
+    out += trimmed(f.text);  // read, but too wide to render
+  else
+    append_plain_decimal(s, out);
+}
+
+std::string shown_real(const Field& f) {
+  std::string s;
+  append_shown_real(f, s);
+  return s;
+}
+
+void listing_row(const Card& card, std::string& row) {
+  // The line number in 4 columns, a blank, the kind in 13, a blank: in one piece.
+  char head[48];
+  const std::size_t digits = static_cast<std::size_t>(std::to_chars(head, head + 24, card.line).ptr - head);
+  const std::size_t lead = digits < 4 ? 4 - digits : 0;
+  std::memmove(head + lead, head, digits);
+  std::memset(head, ' ', lead);
+  std::size_t n = lead + digits;
+  head[n++] = ' ';
+  const std::string_view kind = card_kind_name(card.kind);
+  std::memcpy(head + n, kind.data(), kind.size());
+  n += kind.size();
+  while (n < lead + digits + 15) head[n++] = ' ';
+  row.append(head, n);
+  values(card, row);
+}
+
+std::string listing_values(const Card& card) {
+  std::string s;
+  values(card, s);
   return s;
 }
 
 std::string listing_diagnostic(const Diagnostic& d, bool with_line) {
-  std::string s(severity_name(d.severity));
-  s += ": ";
-  if (with_line) s += "line " + std::to_string(d.line) + ", ";
-  return s + "column " + std::to_string(d.column) + ": " + d.message;
-}
-
-std::string listing_values(const Card& card) { return values(card); }
-
-std::string listing_summary(std::string_view file, int cards, int feeds, int errors, int warnings, int notes) {
-  std::string s(file);
-  s += ": " + plural(cards, "card") + " in " + plural(feeds, "feed block") + ": " + plural(errors, "error") +
-       ", " + plural(warnings, "warning");
-  if (notes > 0) s += ", " + plural(notes, "note");
+  std::string s;
+  append_diagnostic(d, with_line, s);
   return s;
 }
 
-std::string listing_row(const Card& card) {
-  std::ostringstream row;
-  row << std::setw(4) << card.line << ' ' << std::left << std::setw(13) << card_kind_name(card.kind) << ' '
-      << values(card);
-  return row.str();
+std::string listing_summary(std::string_view file, const Summary& summary) {
+  std::string s(file);
+  s += ": " + plural(summary.cards, "card") + " in " + plural(summary.feeds, "feed block") + ": " +
+       plural(summary.errors, "error") + ", " + plural(summary.warnings, "warning");
+  if (summary.notes > 0) s += ", " + plural(summary.notes, "note");
+  return s;
 }
 
-void print_listing(std::ostream& out, std::string_view file, const Analysis& a) {
-  const std::vector<Diagnostic> found = a.diagnostics.sorted();
-  std::size_t next = 0;
-  for (const Card& card : a.deck.cards) {
-    out << listing_row(card) << '\n';
-    for (; next < found.size() && found[next].line <= card.line; ++next)
-      print_diagnostic(out, found[next], found[next].line != card.line);
+void Listing::diagnostic(const Diagnostic& d, int line) {
+  buffer_ += "     ";
+  append_diagnostic(d, d.line != line, buffer_);
+  buffer_ += '\n';
+}
+
+void Listing::card(const Card& card, std::span<const Diagnostic> found) {
+  listing_row(card, buffer_);
+  buffer_ += '\n';
+  for (const Diagnostic& d : found) diagnostic(d, card.line);
+  last_line_ = card.line;
+  if (buffer_.size() >= kFlushAt) flush();
+}
+
+void Listing::end(std::span<const Diagnostic> found, const Summary& summary) {
+  bool past = false;
+  for (const Diagnostic& d : found) {
+    // Past the last line it stands under an "end of deck" row; about an
+    // earlier line it names the line.
+    if (d.line > last_line_ && !past) {
+      right(d.line, 4, buffer_);
+      buffer_ += " end of deck\n";
+      past = true;
+    }
+    diagnostic(d, past ? d.line : 0);
   }
-  if (next < found.size()) {
-    out << std::setw(4) << found[next].line << " end of deck\n";
-    for (; next < found.size(); ++next) print_diagnostic(out, found[next], false);
-  }
-  int notes = 0;
-  for (const Diagnostic& d : found) notes += d.severity == Severity::kNote;
-  int cards = 0;
-  for (const Card& c : a.deck.cards) cards += c.kind != CardKind::kExtra && c.kind != CardKind::kUnread;
-  out << listing_summary(file, cards, static_cast<int>(a.deck.feeds.size()), a.diagnostics.errors(),
-                         a.diagnostics.warnings(), notes)
-      << '\n';
+  buffer_ += listing_summary(file_, summary);
+  buffer_ += '\n';
+  flush();
+}
+
+void Listing::flush() {
+  if (buffer_.empty()) return;
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
 }
 
 }  // namespace pvt::deckcheck

@@ -8,7 +8,10 @@
 //
 // Reals are shown by the digits of their field (1000.00000 as 1000.0, .03210
 // as 0.0321), texts between apostrophes without their trailing blanks, a
-// field of asterisks as it stands and a field that cannot be read as ?.
+// field of asterisks as it stands and a field that cannot be read as ?; a
+// coded value is followed by the name its screen gives it (13 (NITROGEN)).
+// What is found only at the end of the deck follows the last row, with its
+// line when that is not past the last line.
 #ifndef PVTDECK_DECKCHECK_LISTING_H_
 #define PVTDECK_DECKCHECK_LISTING_H_
 
@@ -16,20 +19,36 @@
 #include <string>
 #include <string_view>
 
-#include "deckcheck/analysis.h"
+#include "deckcheck/output.h"
 
 namespace pvt::deckcheck {
 
-void print_listing(std::ostream& out, std::string_view file, const Analysis& a);
+class Listing : public DeckOutput {
+ public:
+  Listing(std::ostream& out, std::string_view file) : out_(out), file_(file) {}
+  ~Listing() override { flush(); }
 
-// One card's row without its line end.
-std::string listing_row(const Card& card);
+  void card(const Card& card, std::span<const Diagnostic> found) override;
+  void end(std::span<const Diagnostic> found, const Summary& summary) override;
+
+ private:
+  void diagnostic(const Diagnostic& d, int line);
+  void flush();
+
+  std::ostream& out_;
+  std::string file_;
+  std::string buffer_;
+  int last_line_ = 0;
+};
+
+// One card's row without its line end, appended to `row`.
+void listing_row(const Card& card, std::string& row);
 
 // The named values of a row: what follows the line number and the kind.
 std::string listing_values(const Card& card);
 
 // The last row: "DECK.DAT: 10 cards in 1 feed block: no errors, 1 warning".
-std::string listing_summary(std::string_view file, int cards, int feeds, int errors, int warnings, int notes);
+std::string listing_summary(std::string_view file, const Summary& summary);
 
 // A finding as the listing shows it under its row, without the indent and
 // the line end: "warning: column 9: NOUT=2 is not ...", with "line N, "
@@ -38,6 +57,7 @@ std::string listing_diagnostic(const Diagnostic& d, bool with_line);
 
 // The digits of a real field as the listing shows them.
 std::string shown_real(const Field& f);
+void append_shown_real(const Field& f, std::string& out);
 
 }  // namespace pvt::deckcheck
 

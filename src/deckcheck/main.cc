@@ -6,14 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "deckcheck/analysis.h"
 #include "deckcheck/answers.h"
+#include "deckcheck/checks.h"
 #include "deckcheck/html_report.h"
 #include "deckcheck/json_listing.h"
+#include "deckcheck/lines.h"
 #include "deckcheck/listing.h"
+#include "deckcheck/reading.h"
+#include "deckcheck/spool.h"
 #include "textio/platform.h"
 
 #ifndef DECKCHECK_VERSION
@@ -30,7 +35,7 @@ constexpr std::string_view kUsage =
     "       deckcheck --html PAGE [FILE]\n"
     "       deckcheck --answers [--explain] [--name NAME] [FILE]\n"
     "Reads a pvtdeck input deck back (FILE, or standard input when FILE is - or\n"
-    "absent).\n"
+    "absent and standard input is not a terminal).\n"
     "\n"
     "Without options it prints an annotated listing: one row per card with its\n"
     "line number, its kind and its named values, each followed by what was found\n"
@@ -47,74 +52,93 @@ constexpr std::string_view kUsage =
     "               (the answers file itself is printed without it)\n"
     "  --name NAME  the file name reply in the answers (default: FILE's own name,\n"
     "               DECK.DAT for standard input)\n"
-    "  --help       show this help\n"
-    "  --version    show the version\n";
+    "  -h, --help   show this help\n"
+    "  --version    show the version\n"
+    "\n"
+    "An argument that starts with - is an option; after -- every argument is a\n"
+    "file name (deckcheck -- -DECK.DAT).\n";
 
 int usage_error(const std::string& message) {
   std::cerr << "deckcheck: " << message << "\nTry 'deckcheck --help'.\n";
   return 2;
 }
 
-// The whole file, or false with the reason in `why`. Standard input is
-// read as raw bytes (on Windows too, where its C stream would drop the CR
-// of every CR LF).
-bool read_all(const std::string& path, std::string* bytes, std::string* why) {
-  char buf[65536];
-  if (path == "-") {
-    for (;;) {
-      const long n = pvt::platform::read_in(buf, sizeof buf);
-      if (n == 0) return true;
-      if (n < 0) {
-        *why = "cannot read standard input";
-        return false;
-      }
-      bytes->append(buf, static_cast<std::size_t>(n));
-    }
+// Standard input, read as raw bytes (on Windows too, where its C stream
+// would drop the CR of every CR LF).
+class StdinSource : public ByteSource {
+ public:
+  long read(char* buf, std::size_t size) override {
+    const long n = pvt::platform::read_in(buf, size);
+    return n < 0 ? -1 : n;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    *why = "cannot open '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  std::fclose(f);
-  if (failed) {
-    *why = "cannot read '" + path + "': " + std::strerror(err);
-    return false;
-  }
-  return true;
-}
+};
 
-std::string base_name(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-int answers(const Analysis& a, const std::string& shown, const std::string& name, bool explain) {
-  const Answers out = write_answers(a, name);
-  if (!out.refused.empty()) {
-    for (const Diagnostic& d : out.refused) {
-      if (d.line > 0)
-        print_located(std::cerr, shown, d);
-      else
-        std::cerr << "deckcheck: " << d.message << '\n';
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(std::FILE* f) : f_(f) {}
+  ~FileSource() override { std::fclose(f_); }
+  long read(char* buf, std::size_t size) override {
+    const std::size_t n = std::fread(buf, 1, size, f_);
+    if (n == 0 && std::ferror(f_) != 0) {
+      error_ = errno;
+      return -1;
     }
-    std::cerr << "deckcheck: " << shown << ": no answers can make pvtdeck write this deck again\n";
-    return 2;
+    return static_cast<long>(n);
   }
-  std::cout << (explain ? explained(out) : out.text);
-  std::cout.flush();
-  for (const Diagnostic& d : out.differences) print_located(std::cerr, shown, d);
-  if (!out.differences.empty()) {
-    std::cerr << "deckcheck: " << shown
-              << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
-    return 1;
+  int error() const { return error_; }
+
+ private:
+  std::FILE* f_;
+  int error_ = 0;
+};
+
+// The errors, located, on standard error as the reading finds them.
+class LocatedErrors : public DeckOutput {
+ public:
+  explicit LocatedErrors(std::string_view file) : file_(file) {}
+  void card(const Card&, std::span<const Diagnostic> found) override { print(found); }
+  void end(std::span<const Diagnostic> found, const Summary&) override { print(found); }
+
+ private:
+  void print(std::span<const Diagnostic> found) {
+    for (const Diagnostic& d : found)
+      if (d.severity == Severity::kError) print_located(std::cerr, file_, d);
   }
-  return std::cout.good() ? 0 : 2;
-}
+  std::string file_;
+};
+
+class AnswersToStreams : public AnswersSink {
+ public:
+  AnswersToStreams(std::string_view file, bool explain) : file_(file), explain_(explain) {}
+  void reply(std::string_view line, std::string_view question) override {
+    if (explain_) {
+      text_.append(explained_line(++lines_, line, question));
+      return;
+    }
+    text_.append(line);
+    text_.append("\n");
+  }
+  void refused(const Diagnostic& why) override {
+    if (why.line > 0)
+      print_located(std::cerr, file_, why);
+    else
+      std::cerr << "deckcheck: " << why.message << '\n';
+  }
+  void differs(const Diagnostic& note) override {
+    differences_.append(file_ + ':' + std::to_string(note.line) + ':' + std::to_string(note.column) + ": " +
+                        std::string(severity_name(note.severity)) + ": " + note.message + '\n');
+  }
+
+  Spool& text() { return text_; }
+  Spool& differences() { return differences_; }
+
+ private:
+  std::string file_;
+  bool explain_;
+  long lines_ = 0;
+  Spool text_;
+  Spool differences_;
+};
 
 // Whether writing the page would replace the deck being read.
 bool page_is_deck(const std::string& page, const std::string& deck) {
@@ -123,28 +147,9 @@ bool page_is_deck(const std::string& page, const std::string& deck) {
   return std::filesystem::equivalent(page, deck, ec) && !ec;
 }
 
-// The page goes to a file (or standard output), standard output gets
-// nothing else; errors are located on standard error as for the listing.
-int html(const Analysis& a, const std::string& shown, const std::string& page) {
-  std::ofstream file;
-  if (page != "-") {
-    file.open(page, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      std::cerr << "deckcheck: cannot write '" << page << "': " << std::strerror(errno) << '\n';
-      return 2;
-    }
-  }
-  std::ostream& out = page == "-" ? std::cout : file;
-  const bool spooled = write_html_report(out, shown, a);
-  out.flush();
-  for (const Diagnostic& d : a.diagnostics.sorted())
-    if (d.severity == Severity::kError) print_located(std::cerr, shown, d);
-  if (!spooled || !out.good()) {
-    std::cerr << "deckcheck: the page " << (page == "-" ? std::string("on standard output") : "'" + page + "'")
-              << " could not be written whole\n";
-    return 2;
-  }
-  return check_status(a.diagnostics);
+std::string base_name(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -157,14 +162,14 @@ int main(int argc, char** argv) {
   bool want_html = false;
   std::string name;
   bool have_name = false;
-  std::string path;
+  std::string path("-");  // standard input
   bool have_path = false;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (options && arg == "--") {
       options = false;
-    } else if (options && arg == "--help") {
+    } else if (options && (arg == "--help" || arg == "-h")) {
       std::cout << kUsage;
       return 0;
     } else if (options && arg == "--version") {
@@ -207,38 +212,112 @@ int main(int argc, char** argv) {
   if (explain && !want_answers) return usage_error("--explain goes with --answers");
   if (int(want_json) + int(want_answers) + int(want_html) > 1)
     return usage_error("--json, --html and --answers are three outputs: choose one");
-  if (!have_path) path = "-";
+  if (!have_path && pvt::platform::is_terminal(pvt::platform::Stream::kIn)) {
+    // Nothing to read but the keyboard: say how to use it instead of waiting.
+    std::cerr << kUsage;
+    return 2;
+  }
   const std::string shown = path == "-" ? "<stdin>" : path;
   if (!have_name) name = path == "-" ? "DECK.DAT" : base_name(path);
-
   if (want_html && page_is_deck(html_page, path))
     return usage_error("--html " + html_page + " would write the page over the deck it reads");
 
-  std::string bytes;
-  std::string why;
-  if (!read_all(path, &bytes, &why)) {
-    std::cerr << "deckcheck: " << why << '\n';
-    return 2;
+  std::unique_ptr<ByteSource> source;
+  FileSource* file = nullptr;
+  if (path == "-") {
+    source = std::make_unique<StdinSource>();
+  } else {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+      std::cerr << "deckcheck: cannot open '" << path << "': " << std::strerror(errno) << '\n';
+      return 2;
+    }
+    source = std::make_unique<FileSource>(f);
+    file = static_cast<FileSource*>(source.get());
   }
-  Analysis a;
-  analyse(std::move(bytes), a);
-  if (want_answers) return answers(a, shown, name, explain);
-  if (want_html) return html(a, shown, html_page);
-  if (want_json) {
-    const bool spooled = write_json_listing(std::cout, shown, a);
+  LineSource lines(*source);
+  auto read_failed = [&] {
+    if (!lines.failed()) return false;
+    if (file == nullptr)
+      std::cerr << "deckcheck: cannot read standard input\n";
+    else
+      std::cerr << "deckcheck: cannot read '" << path << "': " << std::strerror(file->error()) << '\n';
+    return true;
+  };
+  lines.line(0);  // a file that cannot be read at all gets no listing
+  if (read_failed()) return 2;
+
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::unique_ptr<CardCheck>> owned = standard_checks();
+  std::vector<CardCheck*> checks;
+  for (const auto& c : owned) checks.push_back(c.get());
+
+  if (want_answers) {
+    AnswersToStreams sink(shown, explain);
+    AnswersWriter writer(name, sink, explain);
+    DeckOutput* outputs[] = {&writer};
+    read_deck(lines, checks, outputs);
+    if (read_failed()) return 2;
+    if (writer.refused()) {
+      std::cerr << "deckcheck: " << shown << ": no answers can make pvtdeck write this deck again\n";
+      return 2;
+    }
+    if (!sink.text().write_to(std::cout)) {
+      std::cerr << "deckcheck: the answers could not be written whole\n";
+      return 2;
+    }
     std::cout.flush();
-    for (const Diagnostic& d : a.diagnostics.sorted())
-      if (d.severity == Severity::kError) print_located(std::cerr, shown, d);
-    if (!spooled || !std::cout.good()) {
+    if (!sink.differences().empty()) {
+      sink.differences().write_to(std::cerr);
+      std::cerr << "deckcheck: " << shown
+                << ": pvtdeck writes the same values from these answers, but not the same bytes\n";
+      return 1;
+    }
+    return std::cout.good() ? 0 : 2;
+  }
+
+  LocatedErrors errors(shown);
+  if (want_json) {
+    JsonListing json(std::cout, shown);
+    DeckOutput* outputs[] = {&json, &errors};
+    const Summary summary = read_deck(lines, checks, outputs);
+    std::cout.flush();
+    if (read_failed()) return 2;
+    if (!json.whole() || !std::cout.good()) {
       std::cerr << "deckcheck: the JSON document could not be written whole\n";
       return 2;
     }
-    return check_status(a.diagnostics);
+    return summary.status();
   }
-
-  print_listing(std::cout, shown, a);
+  if (want_html) {
+    // The page goes to a file (or standard output), standard output gets
+    // nothing else; errors are located on standard error as for the listing.
+    std::ofstream page;
+    if (html_page != "-") {
+      page.open(html_page, std::ios::binary | std::ios::trunc);
+      if (!page) {
+        std::cerr << "deckcheck: cannot write '" << html_page << "': " << std::strerror(errno) << '\n';
+        return 2;
+      }
+    }
+    std::ostream& out = html_page == "-" ? std::cout : page;
+    HtmlReport report(out, shown);
+    DeckOutput* outputs[] = {&report, &errors};
+    const Summary summary = read_deck(lines, checks, outputs);
+    out.flush();
+    if (read_failed()) return 2;
+    if (!report.whole() || !out.good()) {
+      std::cerr << "deckcheck: the page "
+                << (html_page == "-" ? std::string("on standard output") : "'" + html_page + "'")
+                << " could not be written whole\n";
+      return 2;
+    }
+    return summary.status();
+  }
+  Listing listing(std::cout, shown);
+  DeckOutput* outputs[] = {&listing, &errors};
+  const Summary summary = read_deck(lines, checks, outputs);
   std::cout.flush();
-  for (const Diagnostic& d : a.diagnostics.sorted())
-    if (d.severity == Severity::kError) print_located(std::cerr, shown, d);
-  return check_status(a.diagnostics);
+  if (read_failed()) return 2;
+  return summary.status();
 }

@@ -1,6 +1,9 @@
 #include "deckcheck/reply_text.h"
 
+#include <cstdint>
+
 #include "deckcheck/checks.h"
+#include "deckcheck/text.h"
 #include "textio/format.h"
 #include "textio/numbers.h"
 #include "textio/render.h"
@@ -11,25 +14,6 @@ namespace {
 
 constexpr int kReplyWidth = 10;
 constexpr int kReplyDecimals = 5;
-
-std::string trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
-// The same decimal as people type it: no trailing zeros after the first
-// decimal, a 0 before a leading point.
-std::string plain(std::string t) {
-  const std::size_t point = t.find('.');
-  if (point == std::string::npos) return t;
-  std::size_t end = t.size();
-  while (end > point + 2 && t[end - 1] == '0') --end;
-  t.resize(end);
-  const std::size_t lead = t[0] == '-' ? 1 : 0;
-  if (t[lead] == '.') t.insert(t.begin() + static_cast<std::ptrdiff_t>(lead), '0');
-  return t;
-}
 
 }  // namespace
 
@@ -45,6 +29,71 @@ std::optional<float> reply_value(std::string_view reply) {
   return v;
 }
 
+std::optional<float> value_of_rendered(std::string_view field, int w, int d) {
+  if (field.size() != static_cast<std::size_t>(w) || d > 10 || w < d + 1) return std::nullopt;
+  const char* p = field.data();
+  const char* const point = p + (w - d - 1);
+  const char* const end = p + w;
+  while (p < point && *p == ' ') ++p;
+  const bool negative = p < point && *p == '-';
+  if (negative) ++p;
+  if (*point != '.' || (p < point && *p == '0')) return std::nullopt;
+  const int before = static_cast<int>(point - p);  // the decimal exponent when not 0
+  // The digits, the point left out: the first that is not 0 and the last
+  // that is not 0 tell the significant digits.
+  std::uint64_t digits = 0;
+  int count = 0;   // digits taken
+  int first = -1;  // the first that is not 0
+  int last = -1;   // the last that is not 0
+  for (const char* q = p; q < end; ++q) {
+    if (q == point) continue;
+    const unsigned c = static_cast<unsigned char>(*q) - static_cast<unsigned>('0');
+    if (c > 9) return std::nullopt;
+    if (c != 0) {
+      if (first < 0) first = count;
+      last = count;
+    }
+    digits = digits * 10 + c;
+    ++count;
+  }
+  if (first < 0 || count > 19) return std::nullopt;
+  const int significant = last - first + 1;  // up to the last that is not 0
+  // Zero, and a minus sign before zero digits, render otherwise; so may
+  // 7 significant digits where a float does not tell all of them apart.
+  if (!(significant <= 6 || (significant == 7 && before >= 2 && before <= 9))) return std::nullopt;
+  // The field's decimal is its digits to the last that is not 0 times a
+  // power of ten, both exact in a float, so one operation rounds it
+  // correctly to the nearest float.
+  static constexpr std::uint64_t kPow10Int[] = {1,
+                                                10,
+                                                100,
+                                                1000,
+                                                10000,
+                                                100000,
+                                                1000000,
+                                                10000000,
+                                                100000000,
+                                                1000000000,
+                                                10000000000,
+                                                100000000000,
+                                                1000000000000,
+                                                10000000000000,
+                                                100000000000000,
+                                                1000000000000000,
+                                                10000000000000000,
+                                                100000000000000000,
+                                                1000000000000000000};
+  static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const int zeros = count - 1 - last;  // after the last digit that is not 0
+  const int places = d - zeros;
+  if (places < -10 || places > 10) return std::nullopt;
+  const float m = static_cast<float>(digits / kPow10Int[zeros]);
+  const float v = places >= 0 ? m / kPow10[places] : m * kPow10[-places];
+  return negative ? -v : v;
+}
+
+bool renders_as_itself(std::string_view field, int w, int d) { return value_of_rendered(field, w, d).has_value(); }
+
 bool reads_back(std::string_view reply, std::string_view field, int w, int d) {
   if (reply.size() > static_cast<std::size_t>(kReplyWidth) || field.size() != static_cast<std::size_t>(w))
     return false;
@@ -56,11 +105,12 @@ bool reads_back(std::string_view reply, std::string_view field, int w, int d) {
 }
 
 std::optional<std::string> real_reply(std::string_view field, int w, int d) {
-  std::string t = trimmed(field);
+  if (renders_as_itself(field, w, d)) return plain_decimal(field);
+  std::string t(trimmed(field));
   if (t.empty() || t.find_first_not_of('*') == std::string::npos) return std::nullopt;
   if (t[0] == '-' && t.find_first_not_of("0.", 1) == std::string::npos)
     t = "-." + std::string(static_cast<std::size_t>(d), '0') + '2';  // -2 units of the first digit cut off
-  for (const std::string& reply : {plain(t), t})
+  for (const std::string& reply : {plain_decimal(t), t})
     if (reads_back(reply, field, w, d)) return reply;
   return std::nullopt;
 }

@@ -20,6 +20,18 @@ namespace pvt::deckcheck {
 // for a field of asterisks, or when no text is found.
 std::optional<std::string> real_reply(std::string_view field, int w, int d);
 
+// Whether `field` is exactly what Fw.d renders for the decimal it shows:
+// right-aligned, an optional minus, the digits before the point without a
+// leading zero, d decimals, not all zero, and at most 7 significant digits
+// (6, or 7 from 10 to 10^9, where a float tells every decimal of 7 digits
+// apart). Such a field reads to the float nearest its decimal, which
+// renders as the field again, so it needs no rendering to be shown or
+// given back.
+bool renders_as_itself(std::string_view field, int w, int d);
+// The float such a field reads as (the nearest to its decimal); none for
+// any other field.
+std::optional<float> value_of_rendered(std::string_view field, int w, int d);
+
 // Whether the F10.5 reply `reply` renders as `field` in Fw.d.
 bool reads_back(std::string_view reply, std::string_view field, int w, int d);
 

@@ -1,17 +1,28 @@
 #include "textio/console.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace pvt {
 
-void OutStream::write(std::string_view bytes) {
-  if (other_ != nullptr && !other_->buf_.empty()) other_->flush();
-  buf_.append(bytes);
-  if (buf_.size() >= kFlushAt) flush();
+void OutStream::write_through(std::string_view bytes) {
+  if (other_ != nullptr && other_->fill_ != 0) other_->flush();
+  while (bytes.size() >= kBlock - fill_) {
+    const std::size_t n = kBlock - fill_;
+    std::memcpy(buf_ + fill_, bytes.data(), n);
+    fill_ = kBlock;
+    bytes.remove_prefix(n);
+    flush();
+  }
+  if (!bytes.empty()) std::memcpy(buf_ + fill_, bytes.data(), bytes.size());
+  fill_ += bytes.size();
 }
 
 void OutStream::flush() {
-  if (buf_.empty()) return;
-  emit(buf_);
-  buf_.clear();
+  if (fill_ == 0) return;
+  const std::size_t n = fill_;
+  fill_ = 0;
+  emit(std::string_view(buf_, n));
 }
 
 void ScreenSink::put(std::string_view chars) {
@@ -19,18 +30,19 @@ void ScreenSink::put(std::string_view chars) {
     out_.write(chars);
     return;
   }
-  while (!chars.empty()) {
-    if (len_ == kRecordSize) {  // the 133rd character: out with the first 132
-      write_advance_and_text();
-      split_ = true;
-      out_.write(chars);
-      return;
-    }
-    std::size_t n = std::min(chars.size(), kRecordSize - len_);
-    chars.copy(buf_ + len_, n);
-    len_ += n;
-    chars.remove_prefix(n);
+  if (chars.size() <= kRecordSize - len_) {
+    if (!chars.empty()) std::memcpy(buf_ + kAdvanceRoom + len_, chars.data(), chars.size());
+    len_ += chars.size();
+    return;
   }
+  // The 133rd character: out with the first 132, the rest plain.
+  const std::size_t n = kRecordSize - len_;
+  std::memcpy(buf_ + kAdvanceRoom + len_, chars.data(), n);
+  len_ = kRecordSize;
+  chars.remove_prefix(n);
+  write_advance_and_text();
+  split_ = true;
+  out_.write(chars);
 }
 
 void ScreenSink::end_record() {
@@ -39,17 +51,37 @@ void ScreenSink::end_record() {
   len_ = 0;
 }
 
-void ScreenSink::write_advance_and_text() {
-  const char control = len_ == 0 ? ' ' : buf_[0];
+// The line advance that a record's carriage-control character selects.
+std::string_view ScreenSink::advance(char control) const {
   switch (control) {
-    case '0': out_.write(open_line_ ? "\r\n\r\n" : "\r\n"); break;
-    case '1': out_.write("\r\n\f\b \r"); break;
-    case '+': out_.write("\r"); break;
+    case '0': return open_line_ ? "\r\n\r\n" : "\r\n";
+    case '1': return "\r\n\f\b \r";
+    case '+': return "\r";
     default:  // blank and every other character
-      if (open_line_) out_.write("\r\n");
-      break;
+      return open_line_ ? "\r\n" : "";
   }
-  if (len_ > 1) out_.write(std::string_view(buf_ + 1, len_ - 1));
+}
+
+void ScreenSink::write_advance_and_text() {
+  char* const record = buf_ + kAdvanceRoom;
+  const std::string_view adv = advance(len_ == 0 ? ' ' : record[0]);
+  // The advance takes the place of the carriage control and the room before it.
+  const std::size_t text = len_ > 1 ? len_ - 1 : 0;
+  char* const start = record + 1 - adv.size();
+  if (!adv.empty()) std::memcpy(start, adv.data(), adv.size());
+  if (adv.size() + text > 0) out_.write(std::string_view(start, adv.size() + text));
+  open_line_ = true;
+}
+
+void ScreenSink::record(std::string_view chars) {
+  if (len_ != 0 || split_ || chars.size() > kRecordSize) {
+    put(chars);
+    end_record();
+    return;
+  }
+  const std::string_view adv = advance(chars.empty() ? ' ' : chars[0]);
+  if (!adv.empty()) out_.write(adv);
+  if (chars.size() > 1) out_.write(chars.substr(1));
   open_line_ = true;
 }
 
@@ -63,17 +95,9 @@ Console::Console(bool interactive, OutStream& out, OutStream& err)
   err_.keep_order_with(out_);
 }
 
-void Console::begin_read() {
-  if (interactive_ && open_line_) out_.write("\r\n");
-}
-
 void Console::flush() {
   out_.flush();
   err_.flush();
-}
-
-void Console::end_read() {
-  if (interactive_) open_line_ = false;
 }
 
 void Console::end_open_line() {

@@ -4,20 +4,43 @@
 #ifndef PVTDECK_TEXTIO_CONSOLE_H_
 #define PVTDECK_TEXTIO_CONSOLE_H_
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "textio/list_table.h"
 #include "textio/platform.h"
+#include "textio/screen_form.h"
 #include "textio/sink.h"
 
 namespace pvt {
 
-// Bytes for one standard stream, collected and written in large pieces.
+// Bytes for one standard stream, collected and written in blocks of
+// kBlock bytes (the last one shorter): how the bytes were split into writes
+// never changes what reaches the system, or in which pieces.
 class OutStream {
  public:
   explicit OutStream(platform::Stream s) : stream_(s) {}
+  OutStream(const OutStream&) = delete;
+  OutStream& operator=(const OutStream&) = delete;
   virtual ~OutStream() = default;
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    if (bytes.size() < kBlock - fill_ && (other_ == nullptr || other_->fill_ == 0)) {
+      std::memcpy(buf_ + fill_, bytes.data(), bytes.size());
+      fill_ += bytes.size();
+      return;
+    }
+    write_through(bytes);
+  }
+  // n bytes of the current block for the caller to fill, when they fit in
+  // it (the stream is then as if written), or nullptr.
+  char* room(std::size_t n) {
+    if (n >= kBlock - fill_ || (other_ != nullptr && other_->fill_ != 0)) return nullptr;
+    char* at = buf_ + fill_;
+    fill_ += n;
+    return at;
+  }
   void flush();
   // Bytes still waiting in `other` go out before any later bytes of this
   // stream, so two streams shown on one screen keep the order of the writes.
@@ -28,31 +51,58 @@ class OutStream {
   virtual void emit(std::string_view bytes) { platform::write_all(stream_, bytes); }
 
  private:
-  static constexpr std::size_t kFlushAt = 16 * 1024;
+  void write_through(std::string_view bytes);
+
+  static constexpr std::size_t kBlock = 64 * 1024;
   platform::Stream stream_;
-  std::string buf_;
+  std::size_t fill_ = 0;
   OutStream* other_ = nullptr;
+  char buf_[kBlock];
 };
 
 // Writes records by the screen rules: the first character of a record is
 // its carriage control and picks the line advance written before the rest;
-// a record longer than 132 characters goes out in pieces.
+// a record longer than 132 characters goes out in pieces. A whole record
+// write (a question and its numbers) makes the same bytes every time from
+// the same open-line state but for its value fields: they are kept as a
+// form once the walk's records have made them, and given again.
 class ScreenSink : public Sink {
  public:
   ScreenSink(OutStream& out, bool& open_line) : out_(out), open_line_(open_line) {}
   void put(std::string_view chars) override;
   void end_record() override;
+  void record(std::string_view chars) override;
+  void write_all(const Format& format, const FieldValue* values, std::size_t count) override;
+  // The same, with the forms of this write kept by the caller.
+  void write_all(ScreenForms& forms, const Format& format, const FieldValue* values, std::size_t count) {
+    const int state = open_line_ ? 1 : 0;
+    if (count == 0 && forms.made[state] && forms.state[state].usable && len_ == 0 && !split_) {
+      out_.write(forms.state[state].bytes);  // a question without numbers, as laid out before
+      open_line_ = true;
+      return;
+    }
+    write_kept(forms, format, values, count);
+  }
 
   static constexpr std::size_t kRecordSize = 132;
 
  private:
+  std::string_view advance(char control) const;
   void write_advance_and_text();
+  static ScreenForm make_form(const Format& format, std::size_t count, bool open_line);
+  bool write_form(const ScreenForm& form, const FieldValue* values, std::size_t count);
+  void write_kept(ScreenForms& forms, const Format& format, const FieldValue* values, std::size_t count);
+
+  // The longest line advance, kept free in front of the record so that the
+  // advance and the text go out in one write.
+  static constexpr std::size_t kAdvanceRoom = 6;
 
   OutStream& out_;
   bool& open_line_;
-  char buf_[kRecordSize];
+  char buf_[kAdvanceRoom + kRecordSize];  // the record starts at kAdvanceRoom
   std::size_t len_ = 0;
-  bool split_ = false;  // the first 132 characters are out; the rest follows plain
+  bool split_ = false;           // the first 132 characters are out; the rest follows plain
+  ListTable<ScreenForm> forms_;  // by count of values and open-line state
 };
 
 // The screen side of the console. In the interactive case (keyboard and
@@ -69,17 +119,21 @@ class Console {
 
   bool interactive() const { return interactive_; }
   bool open_line() const { return open_line_; }
-  Sink& screen() { return screen_; }
+  ScreenSink& screen() { return screen_; }
   OutStream& out() { return out_; }
   OutStream& err() { return err_; }
 
   // Start of a reply statement: ends an open line (interactive case).
-  void begin_read();
+  void begin_read() {
+    if (interactive_ && open_line_) out_.write("\r\n");
+  }
   // Puts everything written so far on the screen (before each read of
   // standard input, and before an error report).
   void flush();
   // End of a keyboard read: the echo left the cursor on a fresh line.
-  void end_read();
+  void end_read() {
+    if (interactive_) open_line_ = false;
+  }
   // The file name prompt and the like: ends an open line on the screen first.
   void end_open_line();
   // A reply line that was not typed (a replayed one), shown on a line of

@@ -21,27 +21,35 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The device a name designates: the part before its last period, 3 or 4
-// characters long, equal in either case to a device word.
-platform::Device device_of(std::string_view name, std::string_view* base) {
+// The part of a name before its last period, when it is a device word.
+std::string_view device_word_of(std::string_view name, std::string* word) {
   std::size_t dot = name.rfind('.');
   std::string_view head = dot == std::string_view::npos ? name : name.substr(0, dot);
-  if (head.size() != 3 && head.size() != 4) return platform::Device::kFile;
-  std::string word;
-  for (char c : head) word += upper(c);
+  if (head.size() != 3 && head.size() != 4) return {};
+  for (char c : head) *word += upper(c);
   static constexpr std::string_view kWords[] = {"CON", "USER", "PRN", "LPT1", "COM1", "LINE", "ERR", "NUL"};
-  for (std::string_view w : kWords) {
-    if (word == w) {
-      *base = head;
-      return platform::device_for_word(word);
-    }
-  }
-  return platform::Device::kFile;
+  for (std::string_view w : kWords)
+    if (*word == w) return head;
+  return {};
+}
+
+// The device a name designates.
+platform::Device device_of(std::string_view name, std::string_view* base) {
+  std::string word;
+  const std::string_view head = device_word_of(name, &word);
+  if (head.empty()) return platform::Device::kFile;
+  *base = head;
+  return platform::device_for_word(word);
 }
 
 constexpr std::string_view kPrompt = "File name missing or blank - please enter file name\r\nUNIT 1? ";
 
 }  // namespace
+
+bool has_device_word(std::string_view name) {
+  std::string word;
+  return !device_word_of(name, &word).empty();
+}
 
 std::string trim_name(std::string_view name) {
   while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
@@ -130,7 +138,7 @@ void InputFile::write_block(std::string_view bytes, Statement statement) {
   if (w.error != ErrorCode::kNone) throw Fatal(w.error, statement, name_);
 }
 
-void InputFile::append(std::string_view bytes) {
+void InputFile::append_blocks(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t n = std::min(bytes.size(), kBufferSize - fill_);
     std::memcpy(buffer_ + fill_, bytes.data(), n);
@@ -154,14 +162,31 @@ void InputFile::put(std::string_view chars) {
 }
 
 void InputFile::end_record() {
-  ++cards_;
   if (device_sink_) {
+    ++cards_;
     device_sink_->end_record();
     return;
   }
   if (!written_) first_write();
+  end_card();
+}
+
+// A whole card at once: the usual one, to a file already cut, goes straight
+// to the buffer; any other as put() and end_record() take it.
+void InputFile::record(std::string_view chars) {
+  if (device_sink_ || !written_) {
+    put(chars);
+    end_record();
+    return;
+  }
+  append(chars);
+  end_card();
+}
+
+void InputFile::end_card() {
   append("\r\n");
   card_end_ = fill_;
+  ++cards_;
 }
 
 void InputFile::close() {

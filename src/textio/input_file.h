@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,7 @@ class InputFile : public Sink {
   // Sink: cards of the record writes.
   void put(std::string_view chars) override;
   void end_record() override;
+  void record(std::string_view chars) override;
 
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kMaxName = 79;
@@ -64,7 +66,16 @@ class InputFile : public Sink {
   std::string blank_name();
   void open(const std::string& name);
   void first_write();
-  void append(std::string_view bytes);
+  void append(std::string_view bytes) {
+    if (bytes.size() < kBufferSize - fill_) {  // the usual card: the buffer takes it and is not full
+      std::memcpy(buffer_ + fill_, bytes.data(), bytes.size());
+      fill_ += bytes.size();
+      return;
+    }
+    append_blocks(bytes);
+  }
+  void append_blocks(std::string_view bytes);
+  void end_card();
   void write_block(std::string_view bytes, Statement statement);
   ErrorCode put_on_disk();
 
@@ -91,6 +102,11 @@ class InputFile : public Sink {
 
 // The connection's name for a reply: blanks trimmed, at most 79 characters.
 std::string trim_name(std::string_view name);
+
+// Whether the part of `name` before its last period is, in either case, a
+// device word: CON, USER, PRN, LPT1, COM1, LINE, ERR or NUL. Which of them
+// open a device depends on the system (platform::device_for_word).
+bool has_device_word(std::string_view name);
 
 }  // namespace pvt
 

@@ -10,19 +10,7 @@ namespace pvt {
 
 namespace {
 
-constexpr char kCtrlZ = 26;
-
-bool is_end_filler(char c) { return c == kCtrlZ || c == '\0'; }
-
-// The content of a line: without its LF and a CR right before it. A line
-// whose last character is then Ctrl-Z is the end of input.
-bool finish_line(std::string_view raw, std::string_view* line) {
-  if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
-  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-  if (!raw.empty() && raw.back() == kCtrlZ) return false;
-  *line = raw;
-  return true;
-}
+bool is_end_filler(char c) { return c == 26 || c == '\0'; }  // Ctrl-Z or NUL
 
 }  // namespace
 
@@ -35,7 +23,8 @@ long Keyboard::read_after_flush(char* buf, std::size_t n) {
   return got;
 }
 
-bool Keyboard::next_line(std::string_view* line) {
+// Whatever the buffer cannot give at once: a terminal line, or more data.
+bool Keyboard::next_line_read(std::string_view* line) {
   return terminal_ ? next_terminal_line(line) : next_stream_line(line);
 }
 
@@ -73,22 +62,21 @@ bool Keyboard::next_terminal_line(std::string_view* line) {
   return true;
 }
 
-// Reads more data behind what is unread; false when there is no more.
+// Reads more data behind what is unread; false when there is no more. The
+// buffer keeps its size once grown: only the bytes up to end_ are data.
 bool Keyboard::fill() {
   if (eof_) return false;
+  const std::size_t have = end_ - begin_;
   if (begin_ > 0) {
-    buf_.erase(0, begin_);
+    std::memmove(buf_.data(), buf_.data() + begin_, have);
     begin_ = 0;
+    end_ = have;
   }
-  const std::size_t have = buf_.size();
   const std::size_t chunk = have < 65536 ? 65536 : have;  // grows for very long lines
-  buf_.resize(have + chunk);
+  if (buf_.size() < have + chunk) buf_.resize(have + chunk);
   long got = read_after_flush(buf_.data() + have, chunk);
-  if (got < 0) {
-    buf_.resize(have);
-    fail_read(ErrorCode::kReadRefused);
-  }
-  buf_.resize(have + static_cast<std::size_t>(got));
+  if (got < 0) fail_read(ErrorCode::kReadRefused);
+  end_ = have + static_cast<std::size_t>(got);
   if (got == 0) eof_ = true;
   return got > 0;
 }
@@ -97,14 +85,14 @@ bool Keyboard::next_stream_line(std::string_view* line) {
   std::size_t scanned = begin_;
   for (;;) {
     const char* start = buf_.data() + scanned;
-    const void* lf = std::memchr(start, '\n', buf_.size() - scanned);
+    const void* lf = std::memchr(start, '\n', end_ - scanned);
     if (lf != nullptr) {
       std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - buf_.data()) + 1;
       std::string_view raw(buf_.data() + begin_, end - begin_);
       begin_ = end;
       return finish_line(raw, line);
     }
-    scanned = buf_.size() - begin_;  // relative: fill() moves the unread bytes to the front
+    scanned = end_ - begin_;  // relative: fill() moves the unread bytes to the front
     // A line this long is no reply (an endless stream such as /dev/zero, or
     // a binary file): it ends the input before it takes all memory.
     if (scanned > kStreamLineLimit) fail_read(ErrorCode::kTerminalOverflow);
@@ -112,8 +100,8 @@ bool Keyboard::next_stream_line(std::string_view* line) {
     scanned += begin_;
   }
   // The data ended without a line end: Ctrl-Z and NUL at its very end are dropped.
-  std::string_view rest(buf_.data() + begin_, buf_.size() - begin_);
-  begin_ = buf_.size();
+  std::string_view rest(buf_.data() + begin_, end_ - begin_);
+  begin_ = end_;
   while (!rest.empty() && is_end_filler(rest.back())) rest.remove_suffix(1);
   if (rest.empty()) return false;
   return finish_line(rest, line);

@@ -6,6 +6,7 @@
 #define PVTDECK_TEXTIO_KEYBOARD_H_
 
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -37,7 +38,19 @@ class Keyboard {
   // Throws Fatal for a terminal line over 130 characters, a stream line over
   // kStreamLineLimit bytes (both "terminal buffer overflow") or a refused
   // read, InputStopped when a stop signal ends the wait.
-  bool next_line(std::string_view* line);
+  bool next_line(std::string_view* line) {
+    if (!terminal_) {
+      // The usual piped reply: its line end is in the buffer already.
+      const char* const start = buf_.data() + begin_;
+      const void* lf = std::memchr(start, '\n', end_ - begin_);
+      if (lf != nullptr) {
+        const auto end = static_cast<const char*>(lf);
+        begin_ += static_cast<std::size_t>(end - start) + 1;
+        return finish_line(std::string_view(start, static_cast<std::size_t>(end - start)), line);
+      }
+    }
+    return next_line_read(line);
+  }
 
   static constexpr std::size_t kTerminalRead = 132;
   static constexpr std::size_t kTerminalLine = 130;
@@ -49,6 +62,18 @@ class Keyboard {
   virtual long read(char* buf, std::size_t n);
 
  private:
+  static constexpr char kCtrlZ = 26;
+  // The content of a line: without its LF and a CR right before it. A line
+  // whose last character is then Ctrl-Z is the end of input.
+  static bool finish_line(std::string_view raw, std::string_view* line) {
+    if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == kCtrlZ) return false;
+    *line = raw;
+    return true;
+  }
+
+  bool next_line_read(std::string_view* line);
   bool next_terminal_line(std::string_view* line);
   std::size_t read_terminal_line();
   bool next_stream_line(std::string_view* line);
@@ -59,6 +84,7 @@ class Keyboard {
   Console* console_;
   std::string buf_;
   std::size_t begin_ = 0;  // first unread byte of buf_
+  std::size_t end_ = 0;    // end of the data in buf_ (a piped stream)
   bool eof_ = false;
 };
 

@@ -192,7 +192,53 @@ ErrorCode nearest_float(const Big& digits, int count, std::int64_t p, bool negat
 
 }  // namespace
 
+bool parse_plain_integer(std::string_view s, std::int32_t* out) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  bool negative = false;
+  if (i < n && is_sign(s[i])) negative = s[i++] == '-';
+  if (n - i > 9) return false;
+  std::int32_t v = 0;
+  for (; i < n; ++i) {
+    const unsigned dv = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+    if (dv > 9) return false;
+    v = v * 10 + static_cast<std::int32_t>(dv);
+  }
+  *out = negative ? -v : v;
+  return true;
+}
+
+// The digits are exact in a float and so is the power of ten, so one
+// division rounds once, correctly, to the nearest float.
+bool parse_plain_real(std::string_view s, int decimals, float* out) {
+  if (s.size() > 19) return false;  // every digit fits in 64 bits
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  bool negative = false;
+  if (p != end && is_sign(*p)) negative = *p++ == '-';
+  std::uint64_t digits = 0;
+  const char* point = nullptr;  // just after the decimal point
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (d <= 9) {
+      digits = digits * 10 + d;
+    } else if (*p == '.' && point == nullptr) {
+      point = p + 1;
+    } else {
+      return false;
+    }
+  }
+  const int places = point != nullptr ? static_cast<int>(end - point) : decimals;
+  // Leading zeros aside, fewer than 8 digits.
+  if (digits >= 10000000 || places > 10) return false;
+  static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const float v = static_cast<float>(static_cast<std::int32_t>(digits)) / kPow10[places];  // 0 keeps the sign
+  *out = negative ? -v : v;
+  return true;
+}
+
 ErrorCode parse_integer(std::string_view s, std::int32_t* out) {
+  if (parse_plain_integer(s, out)) return ErrorCode::kNone;
   constexpr std::int64_t kMax = 2147483647;
   std::size_t i = 0;
   bool negative = false;
@@ -232,6 +278,7 @@ ErrorCode parse_integer(std::string_view s, std::int32_t* out) {
 }
 
 ErrorCode parse_real(std::string_view s, int decimals, float* out) {
+  if (parse_plain_real(s, decimals, out)) return ErrorCode::kNone;
   std::size_t i = 0;
   const std::size_t n = s.size();
   bool negative = false;

@@ -42,6 +42,13 @@ ErrorCode parse_integer(std::string_view s, std::int32_t* out);
 // 0 whatever its exponent.
 ErrorCode parse_real(std::string_view s, int decimals, float* out);
 
+// The short roads of the usual fields, taken by the two above first: a sign
+// and up to 9 decimal digits; a sign, digits and at most one point with at
+// most 7 significant digits and at most 10 decimals. True with the value
+// the full syntax gives; false, *out untouched, for anything else.
+bool parse_plain_integer(std::string_view s, std::int32_t* out);
+bool parse_plain_real(std::string_view s, int decimals, float* out);
+
 }  // namespace pvt
 
 #endif  // PVTDECK_TEXTIO_NUMBERS_H_

@@ -124,10 +124,34 @@ WriteCall write_call(int fd, std::string_view bytes) {
   return WriteCall{WriteCall::kFailed, 0, errno};
 }
 
+// An ordinary file or the null device: a write to it never waits for a
+// reader. Decided once per stream; a stream that cannot be looked at is
+// taken for one that may stall.
+bool never_stalls(int fd) {
+  static int known[3] = {};  // 0 not yet looked at, 1 never stalls, 2 may stall
+  int& k = known[fd];
+  if (k == 0) {
+    struct stat st, null;
+    const bool plain =
+        ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || (S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 &&
+                                                          S_ISCHR(null.st_mode) && st.st_rdev == null.st_rdev));
+    k = plain ? 1 : 2;
+  }
+  return k == 1;
+}
+
 }  // namespace
 
 void write_all(Stream s, std::string_view bytes) {
   const int fd = static_cast<int>(s);
+  // A screen kept in a file, or thrown away, takes the bytes whole: there
+  // is no reader to wait for, and a stop signal that comes meanwhile is
+  // held until the next wait for input.
+  if (never_stalls(fd)) {
+    write_fully(
+        bytes, [fd](std::string_view rest) { return write_call(fd, rest); }, [](bool) { return true; });
+    return;
+  }
   // Pieces no larger than PIPE_BUF: once a pipe is ready, such a write
   // cannot block, so a stalled reader never keeps a stop signal out. A
   // screen that is gone, or a stop, drops the text.

@@ -31,6 +31,7 @@ class RecordWrite {
   void value(std::int32_t v);
   void value(float v);
   void value(std::string_view text);
+  void value(const FieldValue& v);
   void finish();
 
  private:
@@ -41,21 +42,35 @@ class RecordWrite {
   void blanks(int n) { held_ += n; }
   void reuse() { end_record(); }
 
+  // The record is made here and handed to the sink whole, or in pieces of
+  // up to kPiece characters when it is longer.
+  static constexpr std::size_t kPiece = 512;
+  static_assert(kPiece >= static_cast<std::size_t>(Format::kMaxWidth));
+
   const Item& next_field(ItemKind kind);
+  char* field(int width);
   void end_record();
   void emit(std::string_view chars);
+  void place_held();
+  void hand_over();
 
   Sink& sink_;
   FormatWalk walk_;
-  int held_ = 0;  // held blanks of the current record
+  int held_ = 0;         // held blanks of the current record
+  std::size_t len_ = 0;  // characters in buf_
+  bool handed_ = false;  // part of the current record is with the sink
+  char buf_[kPiece];
 };
 
 // One record write with all its values at once.
 template <class... Values>
 void write_record(Sink& sink, const Format& format, const Values&... values) {
-  RecordWrite w(sink, format);
-  (w.value(values), ...);
-  w.finish();
+  if constexpr (sizeof...(Values) == 0) {
+    sink.write_all(format, nullptr, 0);
+  } else {
+    const FieldValue list[] = {FieldValue(values)...};
+    sink.write_all(format, list, sizeof...(Values));
+  }
 }
 
 }  // namespace pvt

@@ -21,7 +21,40 @@ struct Pow5Table {
 };
 constexpr Pow5Table kPow5;
 
-void fill_stars(int w, char* out) { std::memset(out, '*', static_cast<std::size_t>(w)); }
+// n characters c: a field is mostly short, and a few fixed-size stores that
+// overlap cost less than a call.
+void fill(char* out, char c, int n) {
+  const std::uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(c);
+  if (n >= 8 && n <= 16) {
+    std::memcpy(out, &eight, 8);
+    std::memcpy(out + n - 8, &eight, 8);
+  } else if (n >= 4 && n < 8) {
+    const auto four = static_cast<std::uint32_t>(eight);
+    std::memcpy(out, &four, 4);
+    std::memcpy(out + n - 4, &four, 4);
+  } else if (n >= 2 && n < 4) {
+    const auto two = static_cast<std::uint16_t>(eight);
+    std::memcpy(out, &two, 2);
+    std::memcpy(out + n - 2, &two, 2);
+  } else if (n == 1) {
+    *out = c;
+  } else if (n > 16) {
+    std::memset(out, c, static_cast<std::size_t>(n));
+  }
+}
+
+void fill_stars(int w, char* out) { fill(out, '*', w); }
+
+// The blanks in front of a text of w - blanks characters, written before
+// the text: one store that the text then partly covers, when it can.
+inline void blanks_in_front(char* out, int w, int blanks) {
+  if (blanks <= 8 && w >= 8)
+    std::memcpy(out, "        ", 8);
+  else if (blanks <= 4 && w >= 4)
+    std::memcpy(out, "    ", 4);
+  else
+    fill(out, ' ', blanks);
+}
 
 // Right-aligns the `len` characters ending at `end` in a field of w.
 void place(const char* end, int len, int w, char* out) {
@@ -29,7 +62,7 @@ void place(const char* end, int len, int w, char* out) {
     fill_stars(w, out);
     return;
   }
-  std::memset(out, ' ', static_cast<std::size_t>(w - len));
+  fill(out, ' ', w - len);
   std::memcpy(out + (w - len), end - len, static_cast<std::size_t>(len));
 }
 
@@ -57,6 +90,146 @@ bool at_least_pow10(std::uint32_t m, int k, int j) {
   return a >= (static_cast<u128>(1) << -sh);
 }
 
+// "00" to "99".
+struct PairTable {
+  char v[200];
+  constexpr PairTable() : v() {
+    for (int i = 0; i < 100; ++i) {
+      v[2 * i] = static_cast<char>('0' + i / 10);
+      v[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr PairTable kPairs;
+
+// 10^n for n = 0..19.
+struct Pow10Table {
+  std::uint64_t v[20];
+  constexpr Pow10Table() : v() {
+    v[0] = 1;
+    for (int i = 1; i < 20; ++i) v[i] = v[i - 1] * 10;
+  }
+};
+constexpr Pow10Table kPow10;
+
+// Writes exactly n digits of v < 10^n, leading zeros included, in front of
+// `end`, two at a time; returns where they start.
+char* digits_before(std::uint64_t v, int n, char* end) {
+  char* const start = end - n;
+  while (end - start >= 2) {
+    end -= 2;
+    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v % 100) * 2, 2);
+    v /= 100;
+  }
+  if (end != start) end[-1] = static_cast<char>('0' + v);
+  return start;
+}
+
+// The same in 32 bits.
+char* digits_before32(std::uint32_t v, int n, char* end) {
+  for (int pairs = n >> 1; pairs > 0; --pairs) {
+    const std::uint32_t rest = v / 100;
+    end -= 2;
+    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v - rest * 100) * 2, 2);
+    v = rest;
+  }
+  if (n & 1) *--end = static_cast<char>('0' + v);
+  return end;
+}
+
+// The count of decimal digits of v >= 1: from its bit length, floor(bits *
+// log10 2) is the count or one less.
+int digit_count(std::uint64_t v) {
+  const int bits = 64 - std::countl_zero(v);
+  const int t = (bits * 1233) >> 12;
+  return t + (v >= kPow10.v[t] ? 1 : 0);
+}
+
+// Right-aligns the text in a field of w, or fills it with asterisks.
+// `whole` (no digit when 0) and `fraction` (d digits, d <= 9) are the parts
+// of the rounded value; the text is the sign, `whole`, the point,
+// `fraction`.
+void place_parts(std::uint32_t whole, std::uint32_t fraction, int d, bool negative, int w, char* out) {
+  const int whole_digits = whole == 0 ? 0 : digit_count(whole);
+  const int len = (negative ? 1 : 0) + whole_digits + 1 + d;
+  if (len > w) {
+    fill_stars(w, out);
+    return;
+  }
+  blanks_in_front(out, w, w - len);
+  char* p = digits_before32(fraction, d, out + w);
+  *--p = '.';
+  p = digits_before32(whole, whole_digits, p);
+  if (negative) p[-1] = '-';
+}
+
+// The text of a real from its rounded digits: q >= 1 (the value times 10^s,
+// rounded), then d - s zeros, the last d of them after the point; a minus
+// sign for negative values; right-aligned in w, or asterisks.
+void place_digits(std::uint64_t q, int s, int d, bool negative, int w, char* out) {
+  // At most 40 integer digits (39 + carry) and 20 decimals.
+  char digits[64];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  for (int zeros = d - s; zeros > 0; --zeros) *--p = '0';
+  p = digits_before(q, digit_count(q), p);
+  while (end - p < d) *--p = '0';  // below 1: no 0 before the point
+  char text[66];
+  char* t = text;
+  if (negative) *t++ = '-';
+  for (const char* const point = end - d; p < point;) *t++ = *p++;
+  *t++ = '.';
+  while (p < end) *t++ = *p++;
+  place(t, static_cast<int>(t - text), w, out);
+}
+
+// ".", then d zeros ("0." when d is 0): a value that rounds to nothing.
+void place_zero(bool negative, int d, int w, char* out) {
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  for (int i = 0; i < d; ++i) *--p = '0';
+  *--p = '.';
+  if (d == 0) *--p = '0';
+  if (negative) *--p = '-';
+  place(end, static_cast<int>(end - p), w, out);
+}
+
+// The short road for the usual values: a normal float m * 2^-r with
+// 1 <= r <= 63 (2^-40 <= |x| < 2^23, so E <= 7) and d <= 9, so that
+// m * 10^d < 2^54 and every step is exact in 64 bits.
+void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out) {
+  const std::uint64_t y = static_cast<std::uint64_t>(m) * kPow10.v[d];  // |x| * 10^d * 2^r
+  const std::uint64_t half = std::uint64_t{1} << (r - 1);
+  const std::uint64_t floor = y >> r;  // floor(|x| * 10^d)
+  if (floor == 0) {
+    // |x| < 10^-d. Below 10^-(d+1) nothing shows, not even the sign;
+    // otherwise the first digit cut off decides one unit of the d-th decimal.
+    const std::uint64_t tenth = ((std::uint64_t{1} << r) + 9) / 10;  // y >= this: |x| * 10^d >= 0.1
+    if (y < tenth || y < half) {
+      place_zero(negative && y >= tenth, d, w, out);
+      return;
+    }
+  }
+  // v: the rounded value times 10^d. With d + E <= 7 every one of the d
+  // decimals is kept; otherwise seven significant digits, s = 7 - E of the
+  // decimals, 0 <= s < d, and zeros after them.
+  std::uint64_t v;
+  if (floor == 0) {
+    v = 1;
+  } else if (floor < kPow10.v[7]) {
+    v = (y + half) >> r;
+  } else {
+    const int s = 7 + d - digit_count(floor);
+    v = ((static_cast<std::uint64_t>(m) * kPow10.v[s] + half) >> r) * kPow10.v[d - s];
+  }
+  // The whole part is floor(|x|), or one more when the rounding carried into it.
+  std::uint32_t whole = r < 32 ? m >> r : 0;
+  const std::uint64_t unit = kPow10.v[d];
+  if (v >= (whole + std::uint64_t{1}) * unit) ++whole;
+  place_parts(whole, static_cast<std::uint32_t>(v - whole * unit), d, negative, w, out);
+}
+
 }  // namespace
 
 void render_text(std::string_view text, int w, char* out) {
@@ -67,19 +240,31 @@ void render_text(std::string_view text, int w, char* out) {
 }
 
 void render_int(std::int32_t value, int w, char* out) {
-  char buf[12];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  std::uint32_t u = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  do {
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  if (value < 0) *--p = '-';
-  place(end, static_cast<int>(end - p), w, out);
+  const bool negative = value < 0;
+  const std::uint32_t u = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const int digits = u == 0 ? 1 : digit_count(u);
+  const int len = digits + (negative ? 1 : 0);
+  if (len > w) {
+    fill_stars(w, out);
+    return;
+  }
+  blanks_in_front(out, w, w - len);
+  char* p = digits_before32(u, digits, out + w);
+  if (negative) p[-1] = '-';
 }
 
 void render_real(float value, int w, int d, char* out) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const std::uint32_t biased = (bits >> 23) & 0xFF;
+  if (biased >= 87 && biased <= 149 && d <= 9) {
+    render_short((bits & 0x7FFFFF) | 0x800000, 150 - static_cast<int>(biased), negative, w, d, out);
+    return;
+  }
+  render_real_exact(value, w, d, out);
+}
+
+void render_real_exact(float value, int w, int d, char* out) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFF;
@@ -96,17 +281,6 @@ void render_real(float value, int w, int d, char* out) {
     k = static_cast<int>(biased) - 150;
   }
 
-  // Longest text: sign, 40 integer digits (39 + carry), point, 20 decimals.
-  char buf[72];
-  char* const end = buf + sizeof buf;
-  char* p = end;
-
-  auto zero_text = [&] {
-    for (int i = 0; i < d; ++i) *--p = '0';
-    *--p = '.';
-    if (d == 0) *--p = '0';
-  };
-
   // Zero, or below 10^-(d+1): m * 5^(d+1) * 2^(k+d+1) < 1.
   bool tiny = m == 0;
   if (!tiny && k + d + 1 < 0) {
@@ -115,8 +289,7 @@ void render_real(float value, int w, int d, char* out) {
     tiny = sh >= 128 || a < (static_cast<u128>(1) << sh);
   }
   if (tiny) {
-    zero_text();
-    place(end, static_cast<int>(end - p), w, out);
+    place_zero(false, d, w, out);
     return;
   }
 
@@ -153,24 +326,11 @@ void render_real(float value, int w, int d, char* out) {
     q = static_cast<std::uint64_t>((2 * num + den) / (2 * den));
   }
 
-  // Digits: q then d - s zeros, the last d of them after the point.
-  if (q == 0) {
-    zero_text();
-  } else {
-    int zeros = d - s;
-    int written = 0;
-    auto put = [&](char c) {
-      if (written == d) *--p = '.';
-      *--p = c;
-      ++written;
-    };
-    for (; zeros > 0; --zeros) put('0');
-    for (; q != 0; q /= 10) put(static_cast<char>('0' + q % 10));
-    while (written < d) put('0');
-    if (written == d) *--p = '.';
-  }
-  if (negative) *--p = '-';
-  place(end, static_cast<int>(end - p), w, out);
+  // A negative value whose digits all come out as 0 keeps its sign.
+  if (q == 0)
+    place_zero(negative, d, w, out);
+  else
+    place_digits(q, s, d, negative, w, out);
 }
 
 }  // namespace pvt

@@ -22,6 +22,10 @@ void render_int(std::int32_t value, int w, char* out);
 // produce one) gives asterisks.
 void render_real(float value, int w, int d, char* out);
 
+// The same rendering by the general road alone, for every value; the usual
+// values take a shorter exact road in render_real, and the two must agree.
+void render_real_exact(float value, int w, int d, char* out);
+
 }  // namespace pvt
 
 #endif  // PVTDECK_TEXTIO_RENDER_H_

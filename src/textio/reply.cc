@@ -91,16 +91,6 @@ void Replies::read_free(std::int32_t* const* vars, std::size_t count) {
   console_.end_read();
 }
 
-FixedRead::FixedRead(Replies& replies, const Format& format) : replies_(replies), walk_(format) {
-  replies_.console_.begin_read();
-}
-
-void FixedRead::new_line() {
-  line_ = replies_.read_raw_line();
-  have_line_ = true;
-  col_ = 0;
-}
-
 void FixedRead::slash() {
   if (!have_line_) new_line();
   new_line();
@@ -115,55 +105,42 @@ void FixedRead::blanks(int n) {
 
 void FixedRead::literal(const Item&) { throw std::logic_error("literal in a reply descriptor list"); }
 
-const Item& FixedRead::next_field(ItemKind kind) {
-  const Item& item = walk_.next_value(*this);
-  if (item.kind != kind) throw std::logic_error("variable of the wrong kind for its field");
-  if (!have_line_) new_line();
-  return item;
-}
+void FixedRead::wrong_kind() { throw std::logic_error("variable of the wrong kind for its field"); }
 
 // At most `width` characters from the reading position, ended early by the
-// end of the line or by a comma (which is used up).
-std::string_view FixedRead::take_numeric(int width) {
-  std::size_t start = std::min(col_, line_.size());
-  std::size_t end = std::min(start + static_cast<std::size_t>(width), line_.size());
-  std::string_view field = line_.substr(start, end - start);
-  std::size_t comma = field.find(',');
-  if (comma != std::string_view::npos) {
-    field = field.substr(0, comma);
-    col_ = start + comma + 1;
-  } else {
-    col_ = end;
-  }
-  return field;
-}
-
-namespace {
-
-// Blanks and tabs inside a numeric field are ignored.
-std::string_view squeeze(std::string_view field, char* buf) {
+// end of the line or by a comma (which is used up); blanks and tabs inside
+// are ignored. The characters kept go to `buf`.
+std::string_view FixedRead::take_numeric(int width, char* buf) {
+  const char* const line = line_.data();
+  const std::size_t size = line_.size();
+  std::size_t i = col_ < size ? col_ : size;
+  const std::size_t room = size - i;
+  const std::size_t end = i + (static_cast<std::size_t>(width) < room ? static_cast<std::size_t>(width) : room);
   std::size_t n = 0;
-  for (char c : field)
+  for (; i < end; ++i) {
+    const char c = line[i];
+    if (c == ',') {
+      ++i;
+      break;
+    }
     if (!is_blank(c)) buf[n++] = c;
+  }
+  col_ = i;
   return std::string_view(buf, n);
 }
 
-}  // namespace
-
-void FixedRead::value(std::int32_t& v) {
-  const Item& item = next_field(ItemKind::kInt);
+void FixedRead::read_integer(int width, std::int32_t* v) {
   char buf[Format::kMaxWidth];
   std::int32_t got = 0;
-  check(parse_integer(squeeze(take_numeric(item.width), buf), &got));
-  v = got;
+  check(parse_integer(take_numeric(width, buf), &got));
+  *v = got;
 }
 
-void FixedRead::value(float& v) {
-  const Item& item = next_field(ItemKind::kReal);
+void FixedRead::read_real(int width, int decimals, float* v) {
   char buf[Format::kMaxWidth];
   float got = 0.0f;
-  check(parse_real(squeeze(take_numeric(item.width), buf), item.decimals, &got));
-  v = got;
+  check(parse_real(take_numeric(width, buf), decimals, &got));
+  *v = got;
 }
 
 void FixedRead::value(char* text, std::size_t length) {
@@ -176,11 +153,6 @@ void FixedRead::value(char* text, std::size_t length) {
   std::size_t n = end - start;
   if (n > 0) std::memcpy(text, line_.data() + start, n);
   std::memset(text + n, ' ', length - n);
-}
-
-void FixedRead::finish() {
-  if (!have_line_) new_line();
-  replies_.console_.end_read();
 }
 
 }  // namespace pvt

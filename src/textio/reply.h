@@ -10,8 +10,10 @@
 #include <string_view>
 
 #include "textio/console.h"
+#include "textio/fatal.h"
 #include "textio/format.h"
 #include "textio/keyboard.h"
+#include "textio/numbers.h"
 #include "textio/walk.h"
 
 namespace pvt {
@@ -62,19 +64,30 @@ class Replies {
 //   r.finish();
 class FixedRead {
  public:
-  FixedRead(Replies& replies, const Format& format);
+  FixedRead(Replies& replies, const Format& format) : replies_(replies), walk_(format) {
+    replies_.console_.begin_read();
+  }
   FixedRead(const FixedRead&) = delete;
   FixedRead& operator=(const FixedRead&) = delete;
 
-  void value(std::int32_t& v);
-  void value(float& v);
+  void value(std::int32_t& v) {
+    const Item& item = next_field(ItemKind::kInt);
+    if (!plain_integer(item.width, &v)) read_integer(item.width, &v);
+  }
+  void value(float& v) {
+    const Item& item = next_field(ItemKind::kReal);
+    if (!plain_real(item.width, item.decimals, &v)) read_real(item.width, item.decimals, &v);
+  }
   // A character variable of `length` characters, filled and blank-padded.
   void value(char* text, std::size_t length);
   template <std::size_t N>
   void value(std::array<char, N>& text) {
     value(text.data(), N);
   }
-  void finish();
+  void finish() {
+    if (!have_line_) new_line();
+    replies_.console_.end_read();
+  }
 
  private:
   friend class FormatWalk;
@@ -85,9 +98,40 @@ class FixedRead {
   void blanks(int n);
   void reuse() { new_line(); }
 
-  const Item& next_field(ItemKind kind);
-  void new_line();
-  std::string_view take_numeric(int width);
+  const Item& next_field(ItemKind kind) {
+    const Item& item = walk_.next_value(*this);
+    if (item.kind != kind) wrong_kind();
+    if (!have_line_) new_line();
+    return item;
+  }
+  [[noreturn]] static void wrong_kind();
+  void new_line() {
+    line_ = replies_.read_raw_line();
+    have_line_ = true;
+    col_ = 0;
+  }
+  // A field of digits as it stands on the line (no blank, tab or comma in
+  // its columns) is read by the plain roads of the number syntax, without a
+  // copy; any other field by the whole syntax.
+  std::string_view raw_field(int width) const {
+    const std::size_t start = col_ < line_.size() ? col_ : line_.size();
+    return line_.substr(start, static_cast<std::size_t>(width));
+  }
+  bool plain_integer(int width, std::int32_t* v) {
+    const std::string_view raw = raw_field(width);
+    if (!parse_plain_integer(raw, v)) return false;
+    col_ = static_cast<std::size_t>(raw.data() + raw.size() - line_.data());
+    return true;
+  }
+  bool plain_real(int width, int decimals, float* v) {
+    const std::string_view raw = raw_field(width);
+    if (!parse_plain_real(raw, decimals, v)) return false;
+    col_ = static_cast<std::size_t>(raw.data() + raw.size() - line_.data());
+    return true;
+  }
+  void read_integer(int width, std::int32_t* v);
+  void read_real(int width, int decimals, float* v);
+  std::string_view take_numeric(int width, char* buf);
 
   Replies& replies_;
   FormatWalk walk_;

@@ -3,17 +3,46 @@
 #ifndef PVTDECK_TEXTIO_SINK_H_
 #define PVTDECK_TEXTIO_SINK_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
+#include "textio/format.h"
+
 namespace pvt {
+
+// One value of a record write, as handed over.
+struct FieldValue {
+  FieldValue(std::int32_t v) : kind(ItemKind::kInt), integer(v) {}
+  FieldValue(float v) : kind(ItemKind::kReal), real(v) {}
+  FieldValue(std::string_view v) : kind(ItemKind::kText), text(v) {}
+
+  ItemKind kind;
+  union {
+    std::int32_t integer;   // kInt
+    float real;             // kReal
+    std::string_view text;  // kText
+  };
+};
 
 class Sink {
  public:
   virtual ~Sink() = default;
-  // Characters of the current record, left to right.
+  // Characters of the current record, left to right, in one piece or more.
   virtual void put(std::string_view chars) = 0;
   // The current record ends (an empty record when nothing was put).
   virtual void end_record() = 0;
+  // A whole record in one piece, nothing put before it: the same as put()
+  // then end_record(), which is what it does unless a sink knows better.
+  virtual void record(std::string_view chars) {
+    put(chars);
+    end_record();
+  }
+  // A whole record write with all its `count` values at once (none, or a
+  // question's numbers, or a card's values). Its records are the same every
+  // time but for the value fields, so a sink may keep what they come to; by
+  // default the walk makes them.
+  virtual void write_all(const Format& format, const FieldValue* values, std::size_t count);
 };
 
 }  // namespace pvt

@@ -16,9 +16,7 @@ namespace {
 using namespace fixtures;
 
 Answers answers_for(const std::string& bytes, std::string_view name = "DECK.DAT") {
-  Analysis a;
-  analyse(bytes, a);
-  return write_answers(a, name);
+  return write_answers(bytes, name);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -42,8 +42,12 @@ run(ARGS --version)
 expect("--version status" "${status}" 0)
 expect_match("--version" "${out}" "^deckcheck [0-9]+\\.[0-9]+\\.[0-9]+\n$")
 
+run(ARGS -h)
+expect("-h status" "${status}" 0)
+set(short_help "${out}")
 run(ARGS --help)
 expect("--help status" "${status}" 0)
+expect("-h and --help" "${short_help}" "${out}")
 expect_match("--help" "${out}" "^Usage: deckcheck \\[FILE\\]\n.*--answers.*--name NAME")
 
 configure_file("${DECK}" "${WORK}/EXAMPLE.DAT" COPYONLY)

@@ -126,6 +126,11 @@ const Case kCases[] = {
      "columns 24-25 hold ' 2' where the layout has the fixed text ' 1'", 1},
     {"tab", [] { return deck(with(equilibrium(), 1, "   1\t  2")); }, {{W, 2, 5}}, "a tab at column 5 counts as one column",
      1},
+    {"control character past the first eight columns",
+     [] { return deck(with(equilibrium(), 3, pad("EXAMPLE GAS CONDENS\x7fTE", 64))); }, {{W, 4, 20}},
+     "control character 0x7F at column 20 counts as one column", 1},
+    {"letters beyond ASCII are no control characters",
+     [] { return deck(with(equilibrium(), 3, pad("G\xc3\x84S \xe9T\xc9", 64))); }, {}, "", 0},
     {"LF line ends", [] { return deck(equilibrium(), "\n"); }, {{W, 1, 29}},
      "line ends in LF alone, not CR LF (so do 9 more lines)", 1},
     {"no line end at the end", [] { return deck(equilibrium()).substr(0, deck(equilibrium()).size() - 2); },
@@ -139,6 +144,9 @@ const Case kCases[] = {
      "AK reads 1.0, but no FK cards follow", 0},
     // clang-format on
 };
+
+// The case's name stands for it in test names and failure messages.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Diagnosed : public ::testing::TestWithParam<Case> {};
 
@@ -157,7 +165,7 @@ TEST_P(Diagnosed, WhereWhatAndStatus) {
     const std::vector<Diagnostic> sorted = a.diagnostics.sorted();
     EXPECT_NE(sorted.front().message.find(c.says), std::string::npos) << sorted.front().message;
   }
-  EXPECT_EQ(check_status(a.diagnostics), c.status) << messages;
+  EXPECT_EQ(a.summary.status(), c.status) << messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, Diagnosed, ::testing::ValuesIn(kCases), [](const auto& info) {
@@ -166,6 +174,49 @@ INSTANTIATE_TEST_SUITE_P(Decks, Diagnosed, ::testing::ValuesIn(kCases), [](const
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return n;
 });
+
+}  // namespace
+}  // namespace pvt::deckcheck
+
+namespace pvt::deckcheck {
+namespace {
+
+using namespace fixtures;
+
+// 100 fractions, the first with an AK of 1.0: every card waits for the FK
+// choice, made after the last fraction card, and the note of an AK that
+// only rendered as 1.0 still goes on the first fraction's line.
+Cards hundred_fractions(bool fk) {
+  Cards c = {" 100 100   0   1   0   0   2", ""};
+  for (int k = 0; k < 100; ++k) c.push_back(pad("C" + std::to_string(k + 7), 77) + (k == 0 ? "1.0" : "2.0"));
+  if (fk) {
+    // 100 FK values, 16 a card.
+    std::string full;
+    for (int v = 0; v < 16; ++v) full += ".0500";
+    for (int card = 0; card < 6; ++card) c.push_back(full);
+    c.push_back(full.substr(0, 4 * 5));
+  }
+  for (const std::string& card : {pad("MANY FRACTIONS", 64), std::string("   0"), std::string("   0")})
+    c.push_back(card);
+  return c;
+}
+
+TEST(FkChoice, WaitsForTheCardAfterTheLastFraction) {
+  Analysis with;
+  analyse(deck(hundred_fractions(true)), with);
+  EXPECT_TRUE(with.diagnostics.all().empty()) << with.diagnostics.all().front().message;
+  ASSERT_EQ(with.cards.size(), 112u);
+  EXPECT_EQ(with.cards[102].kind, CardKind::kFk);
+  EXPECT_EQ(with.cards[109].kind, CardKind::kTitle);
+
+  Analysis without;
+  analyse(deck(hundred_fractions(false)), without);
+  ASSERT_EQ(without.diagnostics.all().size(), 1u);
+  EXPECT_EQ(without.diagnostics.all().front().line, 3);
+  EXPECT_EQ(without.diagnostics.all().front().severity, Severity::kNote);
+  ASSERT_EQ(without.found[2].size(), 1u);  // with the card of its line
+  EXPECT_EQ(without.cards[102].kind, CardKind::kTitle);
+}
 
 }  // namespace
 }  // namespace pvt::deckcheck

@@ -138,6 +138,9 @@ const Case kCases[] = {
      {{7, 1, "RATE=-1.0 is not above zero: stream 1 adds nothing to the feed, or takes from it"}}},
 };
 
+// The case's name stands for it in test names and failure messages.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class Engineering : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Engineering, LineColumnAndMessage) {
@@ -151,7 +154,7 @@ TEST_P(Engineering, LineColumnAndMessage) {
   for (const Expected& e : c.expected)
     want.push_back("warning " + std::to_string(e.line) + ':' + std::to_string(e.column) + ' ' + e.message);
   EXPECT_EQ(got, want);
-  EXPECT_EQ(check_status(a.diagnostics), c.expected.empty() ? 0 : 1);
+  EXPECT_EQ(a.summary.status(), c.expected.empty() ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, Engineering, ::testing::ValuesIn(kCases), [](const auto& info) {

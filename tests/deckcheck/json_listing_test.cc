@@ -125,12 +125,13 @@ TEST(JsonListing, EveryLineAndFieldAsTheReaderSawIt) {
     }
     EXPECT_EQ(doc["file"].text, "DIR/DECK.DAT");
     EXPECT_EQ(doc["status"].text, c.status);
-    EXPECT_EQ(doc["feeds"].text, std::to_string(a.deck.feeds.size()));
+    EXPECT_EQ(doc["feeds"].text, std::to_string(a.summary.feeds));
     const Value& cards = doc["cards"];
-    ASSERT_EQ(cards.items.size(), a.lines.lines.size());  // one entry per line
-    ASSERT_EQ(cards.items.size(), a.deck.cards.size());
-    for (std::size_t i = 0; i < cards.items.size(); ++i) expect_card(cards.items[i], a.deck.cards[i]);
-    const std::vector<Diagnostic> found = a.diagnostics.sorted();
+    ASSERT_EQ(cards.items.size(), static_cast<std::size_t>(a.summary.lines));  // one entry per line
+    ASSERT_EQ(cards.items.size(), a.cards.size());
+    for (std::size_t i = 0; i < cards.items.size(); ++i) expect_card(cards.items[i], a.cards[i]);
+    // In the order the reading found them.
+    const std::vector<Diagnostic>& found = a.diagnostics.all();
     const Value& diagnostics = doc["diagnostics"];
     ASSERT_EQ(diagnostics.items.size(), found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {

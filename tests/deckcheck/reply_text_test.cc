@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "textio/numbers.h"
 #include "textio/render.h"
 
 namespace pvt::deckcheck {
@@ -72,6 +73,48 @@ TEST(RealReply, ReadsBackForFloatsOfEveryCardField) {
     }
   }
   EXPECT_GT(checked, 200000);
+}
+
+// A field taken for its own rendering must be one: its decimal, read to
+// the nearest float, renders as the field again. Random decimals of 1 to 7
+// significant digits at every place of the card fields' descriptors.
+TEST(RendersAsItself, ItsDecimalRendersAsTheField) {
+  std::mt19937 rng(11);
+  int taken = 0;
+  for (int i = 0; i < 300000; ++i) {
+    for (auto [w, d] : {std::pair{10, 5}, std::pair{6, 1}, std::pair{5, 4}}) {
+      const int places = w - 1 - (rng() % 2 == 0 ? 1 : 0);  // a minus sign or not
+      const int digits = 1 + static_cast<int>(rng() % static_cast<unsigned>(places));
+      std::string body;
+      for (int k = 0; k < digits; ++k) body += static_cast<char>('0' + rng() % 10);
+      const int before = digits - d;
+      std::string text = before > 0 ? body.substr(0, static_cast<std::size_t>(before)) + '.' +
+                                          body.substr(static_cast<std::size_t>(before))
+                                    : '.' + std::string(static_cast<std::size_t>(-before), '0') + body;
+      if (text.size() > static_cast<std::size_t>(d) + 1 + (text[0] == '.' ? 0 : text.find('.')))
+        text.resize(text.find('.') + 1 + static_cast<std::size_t>(d));
+      while (text.size() < static_cast<std::size_t>(text.find('.') + 1 + d)) text += '0';
+      if (rng() % 2 == 0) text = '-' + text;
+      if (text.size() > static_cast<std::size_t>(w)) continue;
+      text = std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+      const std::optional<float> fast = value_of_rendered(text, w, d);
+      if (!fast) continue;
+      ++taken;
+      float v = 0.0f;
+      ASSERT_EQ(parse_real(text.substr(text.find_first_not_of(' ')), d, &v), ErrorCode::kNone) << text;
+      ASSERT_EQ(*fast, v) << text;  // the same float as the real syntax reads
+      ASSERT_EQ(field(v, w, d), text) << v;
+    }
+  }
+  EXPECT_GT(taken, 300000);
+  for (auto [f, w, d] :
+       {std::tuple{"1000.0    ", 10, 5}, std::tuple{"01000.0000", 10, 5}, std::tuple{"    .00000", 10, 5},
+        std::tuple{"   -.00000", 10, 5}, std::tuple{"1234.56789", 10, 5}, std::tuple{" 1234.5678", 10, 5},
+        std::tuple{"**********", 10, 5}, std::tuple{"   2.0", 5, 1}})
+    EXPECT_FALSE(renders_as_itself(f, w, d)) << f;
+  for (auto [f, w, d] : {std::tuple{"1000.00000", 10, 5}, std::tuple{"    .03210", 10, 5},
+                         std::tuple{"9999.99900", 10, 5}, std::tuple{"   2.0", 6, 1}, std::tuple{".0500", 5, 4}})
+    EXPECT_TRUE(renders_as_itself(f, w, d)) << f;
 }
 
 TEST(ReplyValue, ReadsAsTheF10_5Reply) {

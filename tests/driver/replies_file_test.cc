@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../textio/scratch_dir.h"
+
 namespace pvt {
 namespace {
 
@@ -17,14 +19,8 @@ namespace fs = std::filesystem;
 class RepliesFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    root_ = fs::temp_directory_path() / ("pvtdeck_replies_" + std::to_string(stamp));
     fs::create_directories(root_ / "here");
     fs::create_directories(root_ / "temp");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   std::string dir(const std::string& name) const { return (root_ / name).string(); }
@@ -40,7 +36,8 @@ class RepliesFile : public ::testing::Test {
     return names;
   }
 
-  fs::path root_;
+  testing::ScratchDir scratch_{"pvtdeck-replies"};
+  fs::path root_ = scratch_.path();
 };
 
 const std::string kBytes = "\r\n\r\n1\r\nDECK.DAT\r\n  3.5  \r\n";

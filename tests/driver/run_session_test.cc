@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../textio/scratch_dir.h"
 #include "../textio/scripted_io.h"
 
 namespace pvt {
@@ -43,17 +44,10 @@ std::string read_file(const fs::path& p) {
 class RunSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("pvtdeck-run-session-") + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     home_ = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::current_path(home_); }
 
   struct Outcome {
     int status;
@@ -75,7 +69,7 @@ class RunSessionTest : public ::testing::Test {
     return Outcome{status, err.all(), read_file("RUN.DAT")};
   }
 
-  fs::path dir_;
+  testing::ScratchDir dir_{"pvtdeck-run-session"};
   fs::path home_;
 };
 

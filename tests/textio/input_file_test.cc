@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "scripted_io.h"
 #include "textio/format.h"
 #include "textio/record.h"
@@ -40,17 +41,12 @@ void write_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, 
 class InputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("pvtdeck-input-file-") + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     home_ = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
   }
   void TearDown() override {
     file_.reset();
     fs::current_path(home_);
-    fs::remove_all(dir_);
   }
 
   InputFile& file(std::vector<std::string> args = {}, std::vector<testing::Chunk> keys = {},
@@ -73,7 +69,7 @@ class InputFileTest : public ::testing::Test {
   CaptureStream err;
 
  private:
-  fs::path dir_;
+  testing::ScratchDir dir_{"pvtdeck-input-file"};
   fs::path home_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<ScriptKeyboard> keyboard_;

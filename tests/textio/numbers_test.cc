@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace pvt {
 namespace {
@@ -322,6 +324,81 @@ TEST(ParseReal, ShortFieldsMatchStrtof) {
     if (parse_real(field, d, &got) != ErrorCode::kNone || bits_of(got) != bits_of(want)) {
       ++failures;
       ADD_FAILURE() << '"' << field << "\" d=" << d << ": got " << got << ", strtof(" << oracle << ") = " << want;
+    }
+  }
+}
+#endif
+
+// Every string over `alphabet` of up to `longest` characters.
+std::vector<std::string> all_strings(const std::string& alphabet, int longest) {
+  std::vector<std::string> all = {""};
+  std::vector<std::string> last = {""};
+  for (int len = 1; len <= longest; ++len) {
+    std::vector<std::string> next;
+    for (const std::string& s : last)
+      for (char c : alphabet) next.push_back(s + c);
+    all.insert(all.end(), next.begin(), next.end());
+    last = std::move(next);
+  }
+  return all;
+}
+
+// Every string of up to five characters over digits, signs and the
+// characters that end the short road (#, a letter, a point, a blank): the
+// short road takes exactly the strings of a sign and up to nine digits, and
+// gives their value.
+TEST(ParsePlainInteger, TakesExactlySignAndDigits) {
+  std::vector<std::string> strings = all_strings("0179+-#A. ", 5);
+  strings.insert(strings.end(),
+                 {"123456789", "-123456789", "1234567890", "+0000000001", "999999999", "2147483647"});
+  int failures = 0;
+  for (const std::string& s : strings) {
+    std::size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    const bool plain = s.size() - i <= 9 && s.find_first_not_of("0123456789", i) == std::string::npos;
+    std::int32_t got = kUntouched;
+    const bool took = parse_plain_integer(s, &got);
+    const std::int32_t want = plain ? static_cast<std::int32_t>(std::strtol(s.c_str(), nullptr, 10)) : kUntouched;
+    if ((took != plain || got != want) && ++failures <= 10)
+      ADD_FAILURE() << '"' << s << "\": took " << took << " got " << got << ", want " << plain << ' ' << want;
+  }
+}
+
+#if defined(__linux__)
+// Every string of up to six characters over digits, a point, signs and an
+// exponent letter, with and without implied decimals: the short road takes
+// a sign, digits and one point (at most 7 digits after leading zeros, at most
+// 10 decimals) and gives the nearest float, as strtof does; anything else is
+// left to the full syntax.
+TEST(ParsePlainReal, TakesPlainFieldsAndRoundsAsStrtof) {
+  std::vector<std::string> strings = all_strings("0159.+-E", 6);
+  strings.insert(strings.end(),
+                 {"9999999.", "99999999", "1234567", ".00000000001", "0000000000001.5", "-4499.25"});
+  int failures = 0;
+  for (const std::string& s : strings) {
+    for (int decimals : {0, 5, 10}) {
+      const std::size_t start = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+      const std::string body = s.substr(start);
+      const std::size_t point = body.find('.');
+      const bool form = body.find_first_not_of("0123456789.") == std::string::npos &&
+                        (point == std::string::npos || body.find('.', point + 1) == std::string::npos);
+      std::string digits = body;
+      if (point != std::string::npos) digits.erase(point, 1);
+      const std::size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
+      const int places = point == std::string::npos ? decimals : static_cast<int>(body.size() - point - 1);
+      const bool plain = form && s.size() <= 19 && digits.size() - lead <= 7 && places <= 10;
+      float got = -7.0f;
+      const bool took = parse_plain_real(s, decimals, &got);
+      bool ok = took == plain;
+      if (ok && plain) {
+        const std::string oracle =
+            (s[0] == '-' ? "-" : "") + (digits.empty() ? "0" : digits) + "e" + std::to_string(-places);
+        const float want = std::strtof(oracle.c_str(), nullptr);
+        ok = bits_of(got) == bits_of(want);
+      }
+      if (!took) ok = ok && got == -7.0f;
+      if (!ok && ++failures <= 10)
+        ADD_FAILURE() << '"' << s << "\" d=" << decimals << ": took " << took << " (plain " << plain << ") got "
+                      << got;
     }
   }
 }

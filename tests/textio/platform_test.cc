@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "scratch_dir.h"
+
 namespace pvt {
 namespace {
 
@@ -17,16 +19,6 @@ namespace fs = std::filesystem;
 
 class PlatformFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    dir_ = fs::temp_directory_path() / ("pvtdeck_platform_" + std::to_string(stamp));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   std::string read(const std::string& name) const {
@@ -38,7 +30,8 @@ class PlatformFiles : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
 
-  fs::path dir_;
+  testing::ScratchDir scratch_{"pvtdeck-platform"};
+  fs::path dir_ = scratch_.path();
 };
 
 TEST_F(PlatformFiles, CreatesAMissingFileAndWritesBytesUnchanged) {

@@ -4,10 +4,13 @@
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace pvt {
 namespace {
@@ -19,15 +22,32 @@ std::string text(std::string_view s, int w) {
 }
 
 std::string integer(std::int32_t v, int w) {
-  std::string out(static_cast<std::size_t>(w), '?');
-  render_int(v, w, out.data());
-  return out;
+  std::string out(static_cast<std::size_t>(w) + 32, '#');
+  render_int(v, w, out.data() + 16);
+  EXPECT_EQ(out.substr(0, 16) + out.substr(16 + static_cast<std::size_t>(w)), std::string(32, '#'));
+  return out.substr(16, static_cast<std::size_t>(w));
+}
+
+// The field with guards on both sides: a rendering that writes outside its
+// w characters fails the test.
+template <class Render>
+std::string guarded(int w, Render render) {
+  char buf[256 + 32];
+  std::memset(buf, '#', sizeof buf);
+  render(buf + 16);
+  const std::size_t n = static_cast<std::size_t>(w);
+  if (std::string_view(buf, 16) != std::string(16, '#') ||
+      std::string_view(buf + 16 + n, 16) != std::string(16, '#'))
+    ADD_FAILURE() << "written outside the field of " << w;
+  return std::string(buf + 16, n);
 }
 
 std::string real(float v, int w, int d) {
-  std::string out(static_cast<std::size_t>(w), '?');
-  render_real(v, w, d, out.data());
-  return out;
+  return guarded(w, [&](char* out) { render_real(v, w, d, out); });
+}
+
+std::string real_exact(float v, int w, int d) {
+  return guarded(w, [&](char* out) { render_real_exact(v, w, d, out); });
 }
 
 float next_up(float x) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) + 1); }
@@ -57,6 +77,28 @@ TEST(RenderInt, Table) {
       // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(integer(c.v, c.w), c.want) << c.v << " I" << c.w;
+}
+
+// Every value from -10^5 to 10^5 and the edges of the range, in the widths
+// the program uses and some more, against the text by hand.
+TEST(RenderInt, MatchesTheTextOfTheNumber) {
+  auto want = [](std::int64_t v, int w) {
+    const std::string t = std::to_string(v);
+    return static_cast<int>(t.size()) > w ? std::string(static_cast<std::size_t>(w), '*')
+                                          : std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+  };
+  std::vector<std::int64_t> values;
+  for (std::int64_t v = -100000; v <= 100000; ++v) values.push_back(v);
+  for (std::int64_t p = 1; p <= 1000000000; p *= 10)
+    for (std::int64_t v : {p - 1, p, p + 1, -p + 1, -p, -p - 1}) values.push_back(v);
+  for (std::int64_t v : {2147483647LL, -2147483647LL, -2147483648LL}) values.push_back(v);
+  int failures = 0;
+  for (std::int64_t v : values) {
+    for (int w : {1, 2, 3, 4, 5, 6, 9, 11, 12, 20}) {
+      if (integer(static_cast<std::int32_t>(v), w) != want(v, w) && ++failures < 10)
+        ADD_FAILURE() << v << " I" << w << ": got \"" << integer(static_cast<std::int32_t>(v), w) << '"';
+    }
+  }
 }
 
 struct RealCase {
@@ -265,6 +307,49 @@ TEST(RenderReal, MatchesSlowExactExpansionOnRandomFloats) {
       ++failures;
       ADD_FAILURE() << std::bit_cast<std::uint32_t>(v) << " F" << w << '.' << d << ": got \"" << got
                     << "\" want \"" << want << '"';
+    }
+  }
+}
+
+// The short road of render_real must give the general road's text for
+// every value it takes: floats from 2^-40 to 2^23, up to 9 decimals. Every
+// binade of that range, its first and last values and every 4093rd one in
+// between, in the field widths of the program and others (the text
+// overflowing, filling the field exactly, or far from it); then the values
+// on both sides of every power of ten and of every half-way point.
+TEST(RenderReal, ShortRoadAgreesWithTheGeneralRoad) {
+  struct Field {
+    int w, d;
+  };
+  const Field fields[] = {{10, 5}, {10, 4}, {6, 1}, {5, 4}, {8, 3}, {12, 9}, {3, 0}, {1, 0}, {16, 8}, {20, 2}};
+  int failures = 0;
+  auto compare = [&](float v, int w, int d) {
+    const std::string got = real(v, w, d);
+    const std::string want = real_exact(v, w, d);
+    if (got != want && ++failures <= 10)
+      ADD_FAILURE() << std::bit_cast<std::uint32_t>(v) << " (" << v << ") F" << w << '.' << d << ": got \"" << got
+                    << "\" want \"" << want << '"';
+  };
+  for (std::uint32_t biased = 86; biased <= 150; ++biased) {
+    for (std::uint32_t m = 0; m < (1u << 23); m = m < 32 || m > (1u << 23) - 32 ? m + 1 : m + 4093) {
+      for (const std::uint32_t sign : {0u, 0x80000000u}) {
+        const float v = std::bit_cast<float>(sign | (biased << 23) | m);
+        for (const Field& f : fields) compare(v, f.w, f.d);
+      }
+    }
+  }
+  // Powers of ten and half-way points at each number of decimals.
+  for (int d = 0; d <= 9; ++d) {
+    for (double p = 1e-12; p < 1e8; p *= 10) {
+      for (double at : {p, p / 2, p * 5, p * 9.9999995, p * 0.99999995}) {
+        float v = static_cast<float>(at);
+        for (int step = 0; step < 40; ++step) v = std::nextafter(v, 0.0f);
+        for (int step = 0; step < 80; ++step, v = std::nextafter(v, 1e30f)) {
+          compare(v, 10, d);
+          compare(v, d + 9, d);
+          compare(-v, d + 3, d);
+        }
+      }
     }
   }
 }

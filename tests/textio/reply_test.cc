@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "scripted_io.h"
+#include "textio/fatal.h"
+#include "textio/numbers.h"
 #include "textio/record.h"
 
 namespace pvt {
@@ -237,6 +243,66 @@ TEST(FixedField, RealFields) {
     read_one(io, "(F10.5)", v);
     EXPECT_EQ(v, c.want) << '[' << c.line << ']';
     EXPECT_EQ(io.rest(), kNext) << '[' << c.line << ']';
+  }
+}
+
+// A field's value or error by the rules themselves: at most w characters,
+// ended early by a comma, blanks and tabs taken out, then the number
+// syntax. The reply takes a short road for the usual fields (digits, a sign,
+// one point) and must come to the same value or error on every line.
+template <class T>
+std::pair<T, ErrorCode> by_the_rules(const std::string& line, int w, int decimals) {
+  std::string field = line.substr(0, std::min(line.size(), static_cast<std::size_t>(w)));
+  field = field.substr(0, std::min(field.find(','), field.size()));
+  std::string kept;
+  for (char c : field)
+    if (c != ' ' && c != '\t') kept += c;
+  T v = T(77);
+  ErrorCode code;
+  if constexpr (std::is_same_v<T, float>)
+    code = parse_real(kept, decimals, &v);
+  else
+    code = parse_integer(kept, &v);
+  return {code == ErrorCode::kNone ? v : T(77), code};
+}
+
+template <class T>
+std::pair<T, ErrorCode> by_the_reply(const std::string& line, const char* list) {
+  Io io({line, kNext});
+  T v = T(77);
+  try {
+    read_one(io, list, v);
+  } catch (const Fatal& e) {
+    return {v, e.code()};
+  }
+  return {v, ErrorCode::kNone};
+}
+
+TEST(FixedField, EveryShortLineReadsAsByTheRules) {
+  int failures = 0;
+  std::vector<std::string> lines = {""};
+  std::vector<std::string> last = {""};
+  for (int len = 1; len <= 5; ++len) {  // every line of up to 5 characters over these
+    std::vector<std::string> next;
+    for (const std::string& l : last)
+      for (char c : std::string("019-+. ,E#")) next.push_back(l + c);
+    lines.insert(lines.end(), next.begin(), next.end());
+    last = std::move(next);
+  }
+  for (const std::string& line : lines) {
+    const auto got_i = by_the_reply<std::int32_t>(line, "(I4)");
+    const auto want_i = by_the_rules<std::int32_t>(line, 4, 0);
+    if (got_i != want_i && ++failures <= 10)
+      ADD_FAILURE() << "(I4) [" << line << "]: got " << got_i.first << " code " << static_cast<int>(got_i.second);
+  }
+  for (std::size_t i = 0; i < lines.size(); i += 3) {
+    const std::string line = lines[i] + (i % 2 ? "25" : "");
+    const auto got_f = by_the_reply<float>(line, "(F10.5)");
+    const auto want_f = by_the_rules<float>(line, 10, 5);
+    if (std::bit_cast<std::uint32_t>(got_f.first) != std::bit_cast<std::uint32_t>(want_f.first) ||
+        got_f.second != want_f.second) {
+      if (++failures <= 10) ADD_FAILURE() << "(F10.5) [" << line << "]: got " << got_f.first;
+    }
   }
 }
 

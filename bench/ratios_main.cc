@@ -1,0 +1,211 @@
+// pvtdeck_ratios PVTDECK DECKCHECK [ROUNDS]: the figures of bench/README.md,
+// measured in one go on the scripted session of 10 feeds of 9,999
+// independent equilibrium conditions, standard output to /dev/null:
+//
+//   pvtdeck / floor       the floor: cat of the answers to /dev/null, cat of
+//                         the screen bytes pvtdeck writes to /dev/null, cat of
+//                         its deck bytes into a new file (three processes)
+//   pvtdeck / floor+sync  the same floor with the copied deck synced to the
+//                         disk (sync FILE), as pvtdeck syncs its deck
+//   deckcheck / pvtdeck   deckcheck listing that deck to /dev/null
+//
+// Each round runs every command once, in the same order, so that a change
+// in the machine's speed touches all of them alike; each figure is the
+// median over the rounds. Wall times on a shared machine drift from minute
+// to minute: the ratios, measured together, are the figures to read.
+// Then deckcheck's peak resident memory on decks of three sizes.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "answers.h"
+
+namespace {
+
+struct Run {
+  double seconds = 0;
+  long max_rss_kib = 0;
+  int status = -1;  // exit status, or -1
+};
+
+// Runs argv with standard input from `in` and standard output to `out`
+// (created anew, or /dev/null), standard error to /dev/null.
+Run run(const std::vector<std::string>& argv, const std::string& in, const std::string& out) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  Run r;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int i = open(in.c_str(), O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_WRONLY);
+    if (i < 0 || o < 0 || null < 0) _exit(127);
+    dup2(i, 0);
+    dup2(o, 1);
+    dup2(null, 2);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return r;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.max_rss_kib = usage.ru_maxrss;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+long long file_size(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string absolute(const char* path) {
+  char* resolved = realpath(path, nullptr);
+  if (resolved == nullptr) {
+    std::cerr << "pvtdeck_ratios: cannot find " << path << "\n";
+    std::exit(2);
+  }
+  std::string s = resolved;
+  std::free(resolved);
+  return s;
+}
+
+// A session of `conditions` conditions (feeds of up to 9,999) run once:
+// its answers, screen bytes and deck in `dir`.
+struct Session {
+  std::string answers, screen, deck;
+  long long lines = 0;
+};
+
+Session make_session(const std::string& pvtdeck, const std::string& dir, const std::string& name,
+                     long long conditions) {
+  Session s{dir + "/" + name + ".answers", dir + "/" + name + ".screen", dir + "/" + name + ".DAT", 0};
+  {
+    std::ofstream out(s.answers, std::ios::binary);
+    s.lines = pvt::bench::write_answers(out, pvt::bench::Kind::kEquilibrium, conditions, name + ".DAT").lines;
+  }
+  if (chdir(dir.c_str()) != 0 || run({pvtdeck}, s.answers, s.screen).status != 0) {
+    std::cerr << "pvtdeck_ratios: the session " << name << " did not end with exit status 0\n";
+    std::exit(1);
+  }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: pvtdeck_ratios PVTDECK DECKCHECK [ROUNDS]\n";
+    return 2;
+  }
+  const std::string pvtdeck = absolute(argv[1]);
+  const std::string deckcheck = absolute(argv[2]);
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
+
+  // The scratch folder: under $TMPDIR (a tmpfs there takes the disk out of
+  // the figures), /tmp otherwise.
+  const char* tmp = std::getenv("TMPDIR");
+  std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pvtdeck-ratios-XXXXXX";
+  if (mkdtemp(templ.data()) == nullptr) {
+    std::cerr << "pvtdeck_ratios: cannot make a folder in " << templ << "\n";
+    return 1;
+  }
+  const std::string dir = templ;
+  const Session session = make_session(pvtdeck, dir, "BENCH", 10 * 9999LL);
+  const std::string floor_deck = dir + "/FLOOR.DAT";
+
+  std::vector<double> t_pvtdeck, t_answers, t_screen, t_deck, t_sync, t_deckcheck;
+  for (int round = 0; round < rounds; ++round) {
+    unlink(session.deck.c_str());  // a new deck, as the floor's copy is new
+    const Run p = run({pvtdeck}, session.answers, "/dev/null");
+    if (p.status != 0) {
+      std::cerr << "pvtdeck_ratios: pvtdeck ended with status " << p.status << "\n";
+      return 1;
+    }
+    t_pvtdeck.push_back(p.seconds);
+    t_answers.push_back(run({"cat", session.answers}, "/dev/null", "/dev/null").seconds);
+    t_screen.push_back(run({"cat", session.screen}, "/dev/null", "/dev/null").seconds);
+    unlink(floor_deck.c_str());
+    t_deck.push_back(run({"cat", session.deck}, "/dev/null", floor_deck).seconds);
+    t_sync.push_back(run({"sync", floor_deck}, "/dev/null", "/dev/null").seconds);
+    const Run d = run({deckcheck, session.deck}, "/dev/null", "/dev/null");
+    if (d.status < 0) {
+      std::cerr << "pvtdeck_ratios: deckcheck did not end normally\n";
+      return 1;
+    }
+    t_deckcheck.push_back(d.seconds);
+  }
+  const double p = median(t_pvtdeck);
+  const double floor = median(t_answers) + median(t_screen) + median(t_deck);
+  const double sync = median(t_sync);
+  const double d = median(t_deckcheck);
+  // The ratios of each round, whose commands ran within a second of each
+  // other, and their medians: the figures to read.
+  std::vector<double> r_floor, r_sync, r_deckcheck;
+  for (int i = 0; i < rounds; ++i) {
+    const double f = t_answers[i] + t_screen[i] + t_deck[i];
+    r_floor.push_back(t_pvtdeck[i] / f);
+    r_sync.push_back(t_pvtdeck[i] / (f + t_sync[i]));
+    r_deckcheck.push_back(t_deckcheck[i] / t_pvtdeck[i]);
+  }
+
+  std::printf(
+      "session: 10 feeds of 9,999 conditions, %lld reply lines, %.2f MB in, %.2f MB of screen, %.2f MB of deck\n",
+      session.lines, file_size(session.answers) / 1e6, file_size(session.screen) / 1e6,
+      file_size(session.deck) / 1e6);
+  std::printf("medians of %d rounds, each command once a round; a ratio is the median of the rounds' ratios\n\n",
+              rounds);
+  std::printf("| | median wall time (s) | ratio |\n|---|---:|---:|\n");
+  std::printf("| pvtdeck | %.4f | |\n", p);
+  std::printf(
+      "| the floor: cat of the answers, of the screen bytes, of the deck bytes into a new file | %.4f "
+      "| pvtdeck / floor = %.2f |\n",
+      floor, median(r_floor));
+  std::printf(
+      "| the floor with the copied deck synced (sync FILE: %.4f s) | %.4f | pvtdeck / floor+sync = %.2f |\n", sync,
+      floor + sync, median(r_sync));
+  std::printf("| deckcheck listing that deck to /dev/null | %.4f | deckcheck / pvtdeck = %.2f |\n\n", d,
+              median(r_deckcheck));
+  std::fflush(stdout);
+
+  // deckcheck's peak memory: a deck of one condition, this deck, and one
+  // ten times its size.
+  std::printf("| deck | deck bytes | deckcheck peak RSS (KiB) |\n|---|---:|---:|\n");
+  const Session small = make_session(pvtdeck, dir, "SMALL", 1);
+  const Session large = make_session(pvtdeck, dir, "LARGE", 100 * 9999LL);
+  for (const Session* s : {&small, &session, &large}) {
+    long rss = 0;
+    for (int i = 0; i < 3; ++i)
+      rss = std::max(rss, run({deckcheck, s->deck}, "/dev/null", "/dev/null").max_rss_kib);
+    std::printf("| %s | %lld | %ld |\n",
+                s == &small     ? "one condition"
+                : s == &session ? "this session"
+                                : "100 feeds",
+                file_size(s->deck), rss);
+    std::fflush(stdout);
+  }
+  for (const Session* s : {&small, &session, &large})
+    for (const std::string& f : {s->answers, s->screen, s->deck}) unlink(f.c_str());
+  unlink(floor_deck.c_str());
+  rmdir(dir.c_str());
+  return 0;
+}

@@ -1,0 +1,117 @@
+#include "deckcheck/lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pvt::deckcheck {
+
+namespace {
+
+constexpr std::size_t kBlock = 64 * 1024;
+constexpr char kCtrlZ = 26;
+
+}  // namespace
+
+long StringSource::read(char* buf, std::size_t size) {
+  const std::size_t n = std::min(size, bytes_.size());
+  std::memcpy(buf, bytes_.data(), n);
+  bytes_.remove_prefix(n);
+  return static_cast<long>(n);
+}
+
+const DeckLine* LineSource::line(std::size_t i) {
+  if (i < first_) return nullptr;
+  while (i >= count())
+    if (!read_line()) return nullptr;
+  return &ring_[(head_ + (i - first_)) & (ring_.size() - 1)];
+}
+
+void LineSource::release(std::size_t i) {
+  while (first_ < i && size_ > 0) {
+    head_ = (head_ + 1) & (ring_.size() - 1);
+    --size_;
+    ++first_;
+  }
+  while (chunks_.size() > 1 && chunks_.front().end_line <= first_) chunks_.pop_front();
+}
+
+void LineSource::add(std::size_t start, std::size_t end, LineEnd kind) {
+  if (size_ == ring_.size()) {
+    std::vector<DeckLine> bigger(ring_.size() * 2);
+    for (std::size_t k = 0; k < size_; ++k) bigger[k] = ring_[(head_ + k) & (ring_.size() - 1)];
+    ring_ = std::move(bigger);
+    head_ = 0;
+  }
+  const char* data = chunks_.back().data.get();
+  ring_[(head_ + size_) & (ring_.size() - 1)] =
+      DeckLine{static_cast<int>(count()) + 1, std::string_view(data + start, end - start), kind};
+  ++size_;
+}
+
+bool LineSource::read_line() {
+  for (;;) {
+    if (!chunks_.empty()) {
+      Chunk& c = chunks_.back();
+      char* data = c.data.get();
+      const void* lf = std::memchr(data + scan_, '\n', c.size - scan_);
+      if (lf != nullptr) {
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+        std::size_t end = at;
+        LineEnd kind = LineEnd::kLf;
+        if (end > start_ && data[end - 1] == '\r') {
+          --end;
+          kind = LineEnd::kCrLf;
+        }
+        add(start_, end, kind);
+        start_ = scan_ = at + 1;
+        return true;
+      }
+      scan_ = c.size;
+    }
+    if (at_end_ || !fill()) {
+      at_end_ = true;
+      if (chunks_.empty()) return false;
+      Chunk& c = chunks_.back();
+      if (start_ == c.size) return false;
+      if (c.size - start_ == 1 && c.data[start_] == kCtrlZ) {
+        end_mark_ = true;
+        start_ = c.size;
+        return false;
+      }
+      add(start_, c.size, LineEnd::kNone);
+      start_ = scan_ = c.size;
+      return true;
+    }
+  }
+}
+
+// Reads the next block into the last chunk. A chunk with little room left
+// is followed by a new one that starts with the line begun at its end; the
+// old one stays while lines in it are kept.
+bool LineSource::fill() {
+  if (chunks_.empty() || chunks_.back().capacity - chunks_.back().size < kBlock / 4) {
+    const std::size_t partial = chunks_.empty() ? 0 : chunks_.back().size - start_;
+    Chunk fresh;
+    fresh.capacity = std::max(kBlock, 2 * partial + kBlock / 4);
+    fresh.data = std::make_unique<char[]>(fresh.capacity);
+    if (!chunks_.empty()) {
+      Chunk& old = chunks_.back();
+      std::memcpy(fresh.data.get(), old.data.get() + start_, partial);
+      old.size = start_;
+      old.end_line = count();
+    }
+    fresh.size = partial;
+    start_ = 0;
+    scan_ = partial;
+    chunks_.push_back(std::move(fresh));
+    release(first_);
+  }
+  Chunk& c = chunks_.back();
+  const long n = in_.read(c.data.get() + c.size, c.capacity - c.size);
+  if (n < 0) failed_ = true;
+  if (n <= 0) return false;
+  c.size += static_cast<std::size_t>(n);
+  return true;
+}
+
+}  // namespace pvt::deckcheck

@@ -1,0 +1,94 @@
+// A deck's bytes as numbered lines, read block by block. Cards end in CR LF;
+// a line that ends in LF alone, or the last line without any line end, is
+// still a card, and the line says so, so the checks can warn about it. A
+// Ctrl-Z (the old end-of-file mark) right after the last line end is not a
+// line.
+//
+// Lines are kept from the oldest one not yet released to the furthest one
+// asked for, so memory follows that window, not the deck's length.
+#ifndef PVTDECK_DECKCHECK_LINES_H_
+#define PVTDECK_DECKCHECK_LINES_H_
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deckcheck/deck.h"
+
+namespace pvt::deckcheck {
+
+// Where the bytes come from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `size` bytes into `buf`: the count, 0 at the end, -1 when the
+  // read fails.
+  virtual long read(char* buf, std::size_t size) = 0;
+};
+
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+  long read(char* buf, std::size_t size) override;
+
+ private:
+  std::string_view bytes_;
+};
+
+struct DeckLine {
+  int number = 0;         // 1-based
+  std::string_view text;  // without its line end
+  LineEnd end = LineEnd::kCrLf;
+};
+
+class LineSource {
+ public:
+  explicit LineSource(ByteSource& in) : in_(in) {}
+  LineSource(const LineSource&) = delete;
+  LineSource& operator=(const LineSource&) = delete;
+
+  // The line of index i (0-based), reading on as far as needed; null past
+  // the last line. The pointer is good until the next call of line(); the
+  // line's text stays valid until release() passes it.
+  const DeckLine* line(std::size_t i);
+  // The lines before index i are no longer needed.
+  void release(std::size_t i);
+
+  // Known once line() has returned null: the count of lines, and whether a
+  // Ctrl-Z followed the last one.
+  std::size_t count() const { return first_ + size_; }
+  bool end_mark() const { return end_mark_; }
+  // A read failed; the lines end where it did.
+  bool failed() const { return failed_; }
+
+ private:
+  struct Chunk {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+    std::size_t end_line = 0;  // one past the index of the last line it holds
+  };
+  bool read_line();
+  bool fill();
+  void add(std::size_t start, std::size_t end, LineEnd kind);
+
+  ByteSource& in_;
+  std::deque<Chunk> chunks_;  // the last one is being filled
+  // The lines kept, from index first_ on: a ring of a power of two.
+  std::vector<DeckLine> ring_ = std::vector<DeckLine>(64);
+  std::size_t head_ = 0;  // where line first_ is in the ring
+  std::size_t size_ = 0;
+  std::size_t first_ = 0;
+  std::size_t start_ = 0;  // where the next line begins in the last chunk
+  std::size_t scan_ = 0;   // how far the last chunk has been searched for LF
+  bool at_end_ = false;
+  bool end_mark_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace pvt::deckcheck
+
+#endif  // PVTDECK_DECKCHECK_LINES_H_

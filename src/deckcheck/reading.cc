@@ -1,0 +1,456 @@
+#include "deckcheck/reading.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deckcheck/card_reader.h"
+#include "deckcheck/checks.h"
+#include "deckcheck/cursor.h"
+
+namespace pvt::deckcheck {
+
+namespace {
+
+// Cards held back before they are handed on: a damage that shows up to this
+// many lines after its cause can still be mended there.
+constexpr std::size_t kBehind = 6;
+// Lines a trial reading goes on past the line where the reading broke.
+constexpr std::size_t kAhead = 32;
+// Lines a mended reading must get past the line where the reading broke
+// without an error, unless it reads cleanly to the deck's end: a mending
+// that only moves the error on is none.
+constexpr int kSure = 8;
+
+struct Pending {
+  Cursor before;  // where the reading stood before this line
+  Card card;
+  Diagnostics found;
+  // The line's characters as read, when read shifted (held apart, so the
+  // card's views stay put when the pending cards move).
+  std::unique_ptr<std::string> text = std::make_unique<std::string>();
+  bool extra = false;  // a line after the last feed block
+};
+
+// The mendings tried where the reading breaks, in the order preferred
+// between trials at the same line that get equally far.
+enum class Repair : unsigned char { kShiftRight, kShiftLeft, kMissing, kTooMany };
+
+// How far a reading gets: the line of its first error; and, of the lines
+// before it, how many are not as long as pvtdeck writes the card they are
+// read as, and how many warnings reading them gives. Between readings that
+// get equally far, the one whose lines fit their cards better is the more
+// likely (a number card read as a title is too short for one).
+struct Reach {
+  int line = 0;
+  int misfits = 0;
+  int warnings = 0;
+
+  bool operator==(const Reach&) const = default;
+  bool further_than(const Reach& o) const {
+    if (line != o.line) return line > o.line;
+    if (misfits != o.misfits) return misfits < o.misfits;
+    return warnings < o.warnings;
+  }
+};
+
+struct Trial {
+  Repair repair;
+  std::size_t at;  // the pending card the trial starts at
+  Reach reach;
+  CardKind kind;  // the card missing, or the line's card as read
+};
+
+bool misfit(const Card& card) { return card.text.size() != static_cast<std::size_t>(card.length); }
+
+int warnings(const Diagnostics& d) {
+  int n = 0;
+  for (const Diagnostic& x : d.all()) n += x.severity == Severity::kWarning;
+  return n;
+}
+
+std::string with_article(std::string_view name) {
+  const bool vowel = name[0] == 'a' || name[0] == 'e' || name[0] == 'i' || name[0] == 'o' || name[0] == 'u' ||
+                     name[0] == 'F';  // "an FK card"
+  return (vowel ? "an " : "a ") + std::string(name);
+}
+
+class Reader {
+ public:
+  Reader(LineSource& lines, std::span<CardCheck* const> checks, std::span<DeckOutput* const> outputs)
+      : lines_(lines), checks_(checks), outputs_(outputs), ring_(kBehind + 2) {}
+
+  Summary run();
+
+ private:
+  Pending& pending(std::size_t i) { return ring_[(head_ + i) % ring_.size()]; }
+  Pending& push();
+  void emit_front();
+  void emit_ready();
+  void step();
+  void choose_fk();
+  bool repair();
+  void apply(const Trial& t, const std::string& shifted);
+  Reach trial(Cursor c, std::size_t from, std::size_t until, Reach so_far = {});
+  Reach trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until, Reach so_far);
+  void read_shifted(Pending& p, std::size_t index, const std::string& text);
+  void count(const Diagnostic& d);
+
+  LineSource& lines_;
+  std::span<CardCheck* const> checks_;
+  std::span<DeckOutput* const> outputs_;
+  Cursor cursor_;              // after the last line read
+  std::vector<Pending> ring_;  // the cards read but not yet handed on
+  std::size_t head_ = 0;
+  std::size_t size_ = 0;
+  std::size_t next_ = 0;              // the index of the next line to read
+  std::size_t quiet_until_ = 0;       // no repair is tried before this line index
+  std::optional<Diagnostic> damage_;  // the cause of a mended damage, for the next card
+  std::size_t extra_ = 0;             // lines after the last feed block
+  int extra_line_ = 0;
+  Summary summary_;
+  Card trial_card_;
+  Diagnostics trial_found_;
+};
+
+Pending& Reader::push() {
+  if (size_ == ring_.size()) {
+    // Cards wait for an FK choice: the ring grows, in order.
+    std::vector<Pending> bigger(ring_.size() * 2);
+    for (std::size_t i = 0; i < size_; ++i) bigger[i] = std::move(pending(i));
+    ring_ = std::move(bigger);
+    head_ = 0;
+  }
+  Pending& p = pending(size_++);
+  p.found.clear();
+  p.text->clear();
+  p.extra = false;
+  return p;
+}
+
+void Reader::count(const Diagnostic& d) {
+  switch (d.severity) {
+    case Severity::kError: ++summary_.errors; break;
+    case Severity::kWarning: ++summary_.warnings; break;
+    case Severity::kNote: ++summary_.notes; break;
+  }
+  summary_.unwritable = summary_.unwritable || d.unwritable;
+}
+
+void Reader::emit_front() {
+  Pending& p = pending(0);
+  for (CardCheck* c : checks_) c->card(p.card, p.found);
+  p.found.sort();
+  for (DeckOutput* o : outputs_) o->card(p.card, p.found.all());
+  for (const Diagnostic& d : p.found.all()) count(d);
+  if (is_placed(p.card.kind)) ++summary_.cards;
+  head_ = (head_ + 1) % ring_.size();
+  --size_;
+  lines_.release(size_ > 0 ? static_cast<std::size_t>(pending(0).card.line - 1) : next_);
+}
+
+// Hands on the cards the reading is sure of: all but the last few, and none
+// from an AK of 1.0 on while the FK choice waits.
+void Reader::emit_ready() {
+  while (size_ > kBehind) {
+    if (cursor_.fk_pending() && pending(0).card.line >= cursor_.ak_line()) return;
+    emit_front();
+  }
+}
+
+// How far a reading from `c` at line index `from` gets, up to `until`
+// (the line after it when it finds no error before), counting on from
+// `so_far`.
+Reach Reader::trial(Cursor c, std::size_t from, std::size_t until, Reach so_far) {
+  Reach r = so_far;
+  for (std::size_t i = from; i < until; ++i) {
+    const DeckLine* line = lines_.line(i);
+    Cursor::State st = c.next();
+    while (st == Cursor::State::kChoice) {
+      c.choose_fk(true);
+      st = c.next();
+    }
+    const int end = static_cast<int>(lines_.count());
+    if (line == nullptr) {
+      r.line = st == Cursor::State::kDone ? end + 2 : end + 1;
+      return r;
+    }
+    r.line = line->number;
+    if (st != Cursor::State::kCard) return r;
+    trial_found_.clear();
+    read_card(*line, c.spec(), trial_card_, trial_found_);
+    c.accept(trial_card_, trial_found_);
+    if (trial_found_.any_error()) return r;
+    check_choices(trial_card_, trial_found_);
+    r.misfits += misfit(trial_card_) ? 1 : 0;
+    r.warnings += warnings(trial_found_);
+  }
+  r.line = static_cast<int>(until) + 1;
+  return r;
+}
+
+Reach Reader::trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until,
+                            Reach so_far) {
+  const DeckLine* line = lines_.line(index);
+  const DeckLine shifted{line->number, text, line->end};
+  trial_found_.clear();
+  read_card(shifted, c.spec(), trial_card_, trial_found_);
+  c.accept(trial_card_, trial_found_);
+  if (trial_found_.any_error()) return Reach{line->number, so_far.misfits, so_far.warnings};
+  check_choices(trial_card_, trial_found_);
+  so_far.misfits += misfit(trial_card_) ? 1 : 0;
+  so_far.warnings += warnings(trial_found_);
+  return trial(c, index + 1, until, so_far);
+}
+
+void Reader::choose_fk() {
+  Cursor with = cursor_;
+  with.choose_fk(true);
+  Cursor without = cursor_;
+  without.choose_fk(false);
+  const std::size_t until = next_ + kAhead;
+  const bool leave_out = trial(without, next_, until).line > trial(with, next_, until).line;
+  cursor_.choose_fk(!leave_out);
+  if (!leave_out) return;
+  for (std::size_t i = 0; i < size_; ++i) {
+    Pending& p = pending(i);
+    if (p.card.line == cursor_.ak_line())
+      p.found.note(p.card.line, cursor_.ak_column(),
+                   "AK reads 1.0, but no FK cards follow: the AK typed was near 1.0, not exactly 1.0");
+  }
+}
+
+void Reader::read_shifted(Pending& p, std::size_t index, const std::string& text) {
+  *p.text = text;
+  const DeckLine* line = lines_.line(index);
+  const DeckLine shifted{line->number, *p.text, line->end};
+  read_card(shifted, cursor_.spec(), p.card, p.found);
+  cursor_.accept(p.card, p.found);
+}
+
+void Reader::step() {
+  Cursor::State st = cursor_.next();
+  while (st == Cursor::State::kChoice) {
+    choose_fk();
+    st = cursor_.next();
+  }
+  const DeckLine line = *lines_.line(next_);
+  Pending& p = push();
+  p.before = cursor_;
+  switch (st) {
+    case Cursor::State::kCard:
+      read_card(line, cursor_.spec(), p.card, p.found);
+      cursor_.accept(p.card, p.found);
+      break;
+    case Cursor::State::kDone:
+      unplaced_card(line, CardKind::kExtra, p.card);
+      p.extra = true;
+      if (extra_++ == 0) extra_line_ = line.number;
+      break;
+    default: unplaced_card(line, CardKind::kUnread, p.card); break;
+  }
+  ++next_;
+  const bool broke = st == Cursor::State::kCard ? p.found.any_error() : st == Cursor::State::kDone && extra_ == 1;
+  if (damage_) {
+    Pending& q = pending(size_ - 1);
+    q.found.add(std::move(*damage_));
+    damage_.reset();
+  } else if (broke && next_ > quiet_until_) {
+    repair();
+  }
+}
+
+// Where the reading broke (on the newest card read): the trials from each
+// of the last few lines on, and the one kept.
+bool Reader::repair() {
+  const std::size_t newest = size_ - 1;
+  const std::size_t broke = static_cast<std::size_t>(pending(newest).card.line - 1);
+  const std::size_t until = broke + 1 + kAhead;
+  const std::size_t first = size_ > kBehind + 1 ? size_ - kBehind - 1 : 0;
+  std::vector<Trial> trials;
+  std::string right, left;
+  // The lines before a trial's start count as they were read.
+  Reach before;
+  std::vector<bool> starts_fitting;
+  for (std::size_t m = first; m < size_; ++m) {
+    starts_fitting.push_back(before.misfits == 0);
+    const Pending& p = pending(m);
+    const std::size_t index = static_cast<std::size_t>(p.card.line - 1);
+    Cursor c = p.before;
+    const bool card_expected = c.next() == Cursor::State::kCard;
+    if (card_expected) {
+      const CardKind kind = c.spec().kind;
+      if (c.skip()) trials.push_back(Trial{Repair::kMissing, m, trial(c, index, until, before), kind});
+    }
+    // A line after the last feed block is extra, not one too many inside,
+    // unless it repeats the line before it.
+    if (!p.extra || (m > 0 && pending(m - 1).card.text == p.card.text))
+      trials.push_back(Trial{Repair::kTooMany, m, trial(p.before, index + 1, until, before), p.card.kind});
+    if (m == newest && card_expected) {
+      const std::string_view text = lines_.line(index)->text;
+      if (!text.empty() && text[0] == ' ') {
+        right = std::string(text.substr(1));
+        trials.push_back(
+            Trial{Repair::kShiftRight, m, trial_shifted(p.before, index, right, until, before), p.card.kind});
+      }
+      left = ' ' + std::string(text);
+      trials.push_back(
+          Trial{Repair::kShiftLeft, m, trial_shifted(p.before, index, left, until, before), p.card.kind});
+    }
+    before.misfits += misfit(p.card) ? 1 : 0;
+    before.warnings += warnings(p.found);
+  }
+  const int clean_end = static_cast<int>(lines_.count()) + 2;
+  // A mended reading must get well past the error; and the lines before
+  // where it starts, read as they were, must fit their cards, or the damage
+  // began before it.
+  auto sure = [&](const Trial& t) {
+    return (t.reach.line == clean_end || t.reach.line > static_cast<int>(broke) + kSure) &&
+           starts_fitting[t.at - first];
+  };
+  const Trial* best = nullptr;
+  for (const Trial& t : trials)
+    if (sure(t) && (best == nullptr || t.reach.further_than(best->reach))) best = &t;
+  std::vector<Trial> tied;
+  for (const Trial& t : trials)
+    if (best != nullptr && sure(t) && t.reach == best->reach) tied.push_back(t);
+  // Taking out either of two equal lines in a row is the same mending.
+  auto same_line = [&](const Trial& a, const Trial& b) {
+    return a.repair == Repair::kTooMany && b.repair == Repair::kTooMany && b.at == a.at + 1 &&
+           pending(a.at).card.text == pending(b.at).card.text;
+  };
+  for (std::size_t i = tied.size(); i-- > 1;)
+    if (same_line(tied[i - 1], tied[i])) tied.erase(tied.begin() + static_cast<std::ptrdiff_t>(i - 1));
+  const bool ambiguous = tied.size() > 1 && std::all_of(tied.begin(), tied.end(), [&](const Trial& t) {
+                           return t.repair == tied.front().repair && t.kind == tied.front().kind;
+                         });
+  if (tied.empty() || ambiguous) {
+    quiet_until_ = broke + kAhead;
+    return false;
+  }
+  const Trial chosen = *std::min_element(tied.begin(), tied.end(), [](const Trial& a, const Trial& b) {
+    return a.at != b.at ? a.at < b.at : a.repair < b.repair;
+  });
+  apply(chosen, chosen.repair == Repair::kShiftRight ? right : left);
+  return true;
+}
+
+void Reader::apply(const Trial& t, const std::string& shifted) {
+  const Pending& at = pending(t.at);
+  const std::size_t index = static_cast<std::size_t>(at.card.line - 1);
+  const int line = at.card.line;
+  cursor_ = at.before;
+  const std::string repeated =
+      t.at > 0 && pending(t.at - 1).card.text == at.card.text ? std::to_string(line - 1) : std::string();
+  for (std::size_t i = t.at; i < size_; ++i) extra_ -= pending(i).extra ? 1 : 0;
+  size_ = t.at;  // the cards from there on are read again
+  next_ = index;
+  cursor_.next();
+  switch (t.repair) {
+    case Repair::kMissing: {
+      std::string where = cursor_.what();
+      damage_ = Diagnostic{Severity::kError, line, 1,
+                           with_article(dialogue::card_name(cursor_.spec().step->card)) +
+                               " card seems to be missing before line " + std::to_string(line) +
+                               ": the deck reads on as if the " + where + " were there",
+                           true};
+      cursor_.skip();
+      return;
+    }
+    case Repair::kTooMany: {
+      Pending& p = push();
+      p.before = cursor_;
+      unplaced_card(*lines_.line(index), CardKind::kExtra, p.card);
+      p.found.error(line, 1,
+                    "line " + std::to_string(line) +
+                        (repeated.empty() ? std::string() : " repeats line " + repeated + " and") +
+                        " seems to be one card too many: the deck reads on without it");
+      break;
+    }
+    case Repair::kShiftRight:
+    case Repair::kShiftLeft: {
+      Pending& p = push();
+      p.before = cursor_;
+      p.found.error(
+          line, 1,
+          t.repair == Repair::kShiftRight
+              ? "this card seems to be shifted one column to the right: read from column 2 on, it is " +
+                    with_article(dialogue::card_name(cursor_.spec().step->card)) + " card"
+              : "this card seems to be shifted one column to the left (its first column lost): read with a "
+                "blank before it, it is " +
+                    with_article(dialogue::card_name(cursor_.spec().step->card)) + " card");
+      read_shifted(p, index, shifted);
+      break;
+    }
+  }
+  ++next_;
+}
+
+Summary Reader::run() {
+  if (lines_.line(0) == nullptr) {
+    Diagnostics end;
+    end.warning(1, 1, "the deck is empty: it holds no feed block (pvtdeck writes no card for NFEED 0 or less)");
+    summary_.complete = true;
+    for (CardCheck* c : checks_) c->end(end);
+    end.sort();
+    for (const Diagnostic& d : end.all()) count(d);
+    for (DeckOutput* o : outputs_) o->end(end.all(), summary_);
+    return summary_;
+  }
+  Cursor::State st = Cursor::State::kCard;
+  for (;;) {
+    if (lines_.line(next_) != nullptr) {
+      step();
+      emit_ready();
+      continue;
+    }
+    st = cursor_.next();
+    while (st == Cursor::State::kChoice) {
+      choose_fk();
+      st = cursor_.next();
+    }
+    break;
+  }
+  Diagnostics end;
+  if (st == Cursor::State::kCard)
+    end.error(static_cast<int>(lines_.count()) + 1, 1,
+              "missing card: the deck ends where the " + cursor_.what() + " should be");
+  if (extra_ > 0) {
+    const std::string s = extra_ > 1 ? "s" : "";
+    end.error(extra_line_, 1,
+              "extra card" + s + ": " + std::to_string(extra_) + (extra_ > 1 ? " lines follow" : " line follows") +
+                  " the last of the " + std::to_string(cursor_.nfeed()) + " feed block" +
+                  (cursor_.nfeed() > 1 ? "s" : "") + " that NFEED gives");
+  }
+  if (lines_.end_mark())
+    end.warning(static_cast<int>(lines_.count()) + 1, 1, "a Ctrl-Z end-of-file mark follows the last card");
+  while (size_ > 0) emit_front();
+  summary_.end_mark = lines_.end_mark();
+  summary_.lines = static_cast<int>(lines_.count());
+  summary_.feeds = cursor_.feeds_begun();
+  summary_.complete = st == Cursor::State::kDone && extra_ == 0;
+  for (CardCheck* c : checks_) c->end(end);
+  end.sort();
+  for (const Diagnostic& d : end.all()) count(d);
+  for (DeckOutput* o : outputs_) o->end(end.all(), summary_);
+  return summary_;
+}
+
+}  // namespace
+
+Summary read_deck(LineSource& lines, std::span<CardCheck* const> checks, std::span<DeckOutput* const> outputs) {
+  return Reader(lines, checks, outputs).run();
+}
+
+Summary read_deck(std::string_view deck, std::span<DeckOutput* const> outputs) {
+  StringSource bytes(deck);
+  LineSource lines(bytes);
+  const std::vector<std::unique_ptr<CardCheck>> owned = standard_checks();
+  std::vector<CardCheck*> checks;
+  for (const auto& c : owned) checks.push_back(c.get());
+  return read_deck(lines, checks, outputs);
+}
+
+}  // namespace pvt::deckcheck

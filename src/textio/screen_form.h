@@ -1,0 +1,41 @@
+// What a whole record write puts on the screen, kept: from one open-line
+// state, the records of a descriptor list with a given number of values
+// always come to the same bytes but for the characters of the value fields.
+// The screen sink makes a form by writing the list's records twice, its
+// value fields filled with two different characters: the bytes that differ
+// are the fields' places.
+#ifndef PVTDECK_TEXTIO_SCREEN_FORM_H_
+#define PVTDECK_TEXTIO_SCREEN_FORM_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "textio/format.h"
+
+namespace pvt {
+
+struct ScreenForm {
+  struct Hole {
+    std::size_t offset;  // where the field's characters go in `bytes`
+    const Item* item;
+  };
+  // False when the walk's records must go to the sink one by one (a field
+  // that starts a record picks the line advance by its first character).
+  bool usable = false;
+  std::string bytes;
+  std::vector<Hole> holes;  // one per value, in order
+};
+
+// The forms of one record write (a question of the dialogue), one per
+// open-line state, each made the first time it is needed. A caller that
+// writes the same list with the same count of values every time may keep
+// them; they belong to no particular sink.
+struct ScreenForms {
+  ScreenForm state[2];
+  bool made[2] = {};
+};
+
+}  // namespace pvt
+
+#endif  // PVTDECK_TEXTIO_SCREEN_FORM_H_
