@@ -107,7 +107,8 @@ ErrorCode open_file(const std::string& name, File* out) {
   if (name.find('*') != std::string::npos) return ErrorCode::kFileNotFound;
   std::size_t i = 0;
   while (i < g.files.size() && g.files[i].name != name) ++i;
-  if (i == g.files.size()) g.files.push_back(fake::FileState{name, "", false, false});
+  out->created = i == g.files.size();
+  if (out->created) g.files.push_back(fake::FileState{name, "", false, false});
   g.files[i].open = true;
   out->handle = static_cast<std::intptr_t>(i);
   out->ordinary = true;
@@ -161,7 +162,13 @@ bool create_unique_file(const std::string&, std::string_view, std::string_view, 
   return false;
 }
 bool replace_file(const std::string&, const std::string&) { return false; }
-bool sync_folder(const std::string&) { return true; }
+
+// The folders in memory have nothing to sync; the call is counted, and can fail.
+ErrorCode sync_folder(const std::string&) {
+  const fake::Fault* f = failing(fake::Call::kSyncFolder);
+  return f != nullptr ? f->code : ErrorCode::kNone;
+}
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 void remove_file(const std::string&) {}
 std::string temp_folder() { return ""; }
 CommandShell command_shell() { return CommandShell::kPosix; }

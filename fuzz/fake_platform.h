@@ -40,13 +40,14 @@ void set_input(std::string_view bytes, std::size_t piece, bool terminal);
 const std::vector<std::size_t>& reads();
 
 // The calls at the platform seam, counted from reset() on.
-enum class Call { kOpen, kTruncate, kWrite, kSync, kClose, kRead, kScreen, kCount };
+// kSyncFolder: the folder of a file that an open created.
+enum class Call { kOpen, kTruncate, kWrite, kSync, kClose, kSyncFolder, kRead, kScreen, kCount };
 long calls(Call c);
 
 // The k-th call of `call` fails: with `code` (open, cut, write, sync,
-// close), a refused read (read), lost text (screen); or with `stop`, as a
-// stop signal ends it (write, read); or with `raise`, by an allocation
-// failure thrown (read, screen).
+// close, folder sync), a refused read (read), lost text (screen); or with
+// `stop`, as a stop signal ends it (write, read); or with `raise`, by an
+// allocation failure thrown (read, screen).
 struct Fault {
   Call call = Call::kCount;
   long k = 0;

@@ -34,7 +34,7 @@ bool save_new(std::string_view bytes, const std::string& folder, std::string* pa
   std::string name;
   if (!platform::create_unique_file(folder, "pvtdeck", ".replies", &f, &name)) return false;
   if (!fill(f, name, bytes)) return false;
-  if (!platform::sync_folder(folder)) {
+  if (platform::sync_folder(folder) != ErrorCode::kNone) {
     platform::remove_file(name);
     return false;
   }

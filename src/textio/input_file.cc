@@ -111,6 +111,7 @@ void InputFile::open(const std::string& name) {
       break;
     default: {
       const char* device_path = platform::device_path(device_);
+      file_ = platform::File{};
       ErrorCode code = platform::open_file(device_path != nullptr ? device_path : name, &file_);
       if (code != ErrorCode::kNone) throw Fatal(code, Statement::kOpen, name);
       break;
@@ -203,19 +204,27 @@ void InputFile::close() {
   try {
     if (waiting > 0) write_block(std::string_view(buffer_, waiting), Statement::kClose);
   } catch (...) {
-    platform::sync_file(file_);
-    platform::close_file(file_);
+    put_on_disk();
     throw;
   }
-  // The file is complete only once its cards are on the disk: a failing
-  // sync or close is the close's failure.
-  ErrorCode failure = platform::sync_file(file_);
-  const ErrorCode closed = platform::close_file(file_);
-  if (failure == ErrorCode::kNone) failure = closed;
+  const ErrorCode failure = put_on_disk();
   if (failure != ErrorCode::kNone && !failed_) {
     failed_ = true;
     throw Fatal(failure, Statement::kClose, name_);
   }
+}
+
+ErrorCode InputFile::put_on_disk() {
+  // The file is complete only once its cards are on the disk, and a file
+  // this connection created only once its name is too: a failing sync or
+  // close is the close's failure.
+  ErrorCode failure = platform::sync_file(file_);
+  const ErrorCode closed = platform::close_file(file_);
+  const ErrorCode named =
+      file_.created && file_.ordinary ? platform::sync_folder(platform::folder_of(name_)) : ErrorCode::kNone;
+  for (ErrorCode later : {closed, named})
+    if (failure == ErrorCode::kNone) failure = later;
+  return failure;
 }
 
 void InputFile::close_quietly() noexcept {

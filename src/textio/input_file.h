@@ -35,8 +35,9 @@ class InputFile : public Sink {
   void connect(std::string_view name_variable);
 
   // Writes the buffered cards, puts an ordinary file's contents on the disk
-  // and frees the connection. Does nothing when nothing is connected. Throws
-  // Fatal (CLOSE) when the last block, the sync or the close fails.
+  // (and its name, when the connection created it) and frees the
+  // connection. Does nothing when nothing is connected. Throws Fatal (CLOSE)
+  // when the last block, a sync or the close fails.
   void close();
   // The close of an error end: every whole card that can still reach the
   // file does (a card cut off by a programming error does not), and a second
@@ -76,6 +77,7 @@ class InputFile : public Sink {
   void append_blocks(std::string_view bytes);
   void end_card();
   void write_block(std::string_view bytes, Statement statement);
+  ErrorCode put_on_disk();
 
   Replies& replies_;
   std::vector<std::string> args_;

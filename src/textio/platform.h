@@ -65,11 +65,13 @@ const char* device_path(Device d);
 struct File {
   std::intptr_t handle = -1;
   bool ordinary = false;  // an ordinary file, not a device or a pipe
+  bool created = false;   // the open made it: its name is new in its folder
   bool valid() const { return handle != -1; }
 };
 
 // Opens `name` for reading and writing, falling back to reading only, then
-// writing only; creates it when it does not exist. Never cuts it.
+// writing only; creates it when it does not exist (File::created). Never
+// cuts it.
 // Returns kNone, or the code for the reason of the last refusal.
 ErrorCode open_file(const std::string& name, File* out);
 
@@ -120,8 +122,13 @@ bool create_unique_file(const std::string& folder, std::string_view stem, std::s
 // Puts file `from` in the place of `to` in one step, replacing what is
 // there, and makes the change of names durable. False when refused.
 bool replace_file(const std::string& from, const std::string& to);
-// Makes a new name in `folder` durable ("" for the current folder).
-bool sync_folder(const std::string& folder);
+// Makes the names in `folder` durable ("" for the current folder): a new
+// file's, or one that a replace put there. kNone, or the code for the
+// failure, as for write_file; kNone where the system gives no way to sync
+// that folder.
+ErrorCode sync_folder(const std::string& folder);
+// The folder that holds `path`, as sync_folder() takes it.
+std::string folder_of(const std::string& path);
 void remove_file(const std::string& name);
 // The system's folder for temporary files.
 std::string temp_folder();

@@ -247,6 +247,7 @@ ErrorCode open_file(const std::string& name, File* out) {
     if (fd >= 0) {
       out->handle = fd;
       out->ordinary = is_ordinary(fd);
+      out->created = create != 0;
       // A pipe or device whose reader stalls must not keep a stop signal
       // out: it says so instead of blocking, and the write waits for it.
       if (!out->ordinary) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -329,31 +330,31 @@ bool create_unique_file(const std::string& folder, std::string_view stem, std::s
   return true;
 }
 
-namespace {
-
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
-
 bool replace_file(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 && sync_folder(folder_of(to));
+  return ::rename(from.c_str(), to.c_str()) == 0 && sync_folder(folder_of(to)) == ErrorCode::kNone;
 }
 
-bool sync_folder(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // Some file systems cannot sync a folder (EINVAL); the name is then as
-  // durable as they make it. An interrupted sync is made again.
+ErrorCode sync_folder(const std::string& folder) {
+  int fd;
+  do fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  // A folder that may be written but not read cannot be opened to be
+  // synced; its names are then as durable as the file system makes them.
+  if (fd < 0) return errno == EACCES ? ErrorCode::kNone : write_reason(errno);
   int r;
   do r = ::fsync(fd);
   while (r != 0 && errno == EINTR);
-  const bool ok = r == 0 || errno == EINVAL;
-  ::close(fd);
-  return ok;
+  const int err = r == 0 ? 0 : errno;
+  ::close(fd);  // nothing was written through it: its close has nothing to report
+  // Some file systems cannot sync a folder (EINVAL), as some cannot sync a file.
+  if (err == 0 || err == EINVAL || err == EROFS) return ErrorCode::kNone;
+  return write_reason(err);
 }
 
 void remove_file(const std::string& name) { ::unlink(name.c_str()); }

@@ -251,6 +251,8 @@ ErrorCode open_file(const std::string& name, File* out) {
     HANDLE h = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
+      // OPEN_ALWAYS says so when the file appeared after the look above.
+      out->created = !exists && GetLastError() != ERROR_ALREADY_EXISTS;
       out->handle = reinterpret_cast<std::intptr_t>(h);
       // A name the system resolves to a device (AUX, COM2, ...) is no ordinary file.
       out->ordinary = GetFileType(h) == FILE_TYPE_DISK;
@@ -335,8 +337,16 @@ bool replace_file(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// The write-through rename and the file's own flush make the name durable.
-bool sync_folder(const std::string&) { return true; }
+// Nothing to do: NTFS journals a folder's new entry, and the journal goes to
+// the disk with the file's own flush (FlushFileBuffers); a write-through
+// rename is durable when it returns.
+ErrorCode sync_folder(const std::string&) { return ErrorCode::kNone; }
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash == std::string::npos) return "";
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
 
 void remove_file(const std::string& name) { DeleteFileA(name.c_str()); }
 

@@ -120,10 +120,11 @@ std::vector<std::string> environment(const std::string& inject, const std::strin
 }
 
 pid_t start(const std::string& program, const std::string& inject, const std::string& deck, const Job& job,
-            const std::string& dir) {
+            const std::string& dir, const std::optional<std::string>& deck_before) {
   clear_dir(dir);
   clear_dir(dir + "/tmp");
   write_file(dir + "/.in", job.input);
+  if (deck_before) write_file(dir + "/" + deck, *deck_before);
   std::vector<std::string> vars = environment(inject, deck, job, dir);
   const pid_t pid = fork();
   if (pid < 0) die("fork");
@@ -179,7 +180,8 @@ Runner::~Runner() {
   reliability::remove_dir(scratch_);
 }
 
-std::vector<Outcome> Runner::run(const std::string& deck, const std::vector<Job>& jobs) const {
+std::vector<Outcome> Runner::run(const std::string& deck, const std::vector<Job>& jobs,
+                                 const std::optional<std::string>& deck_before) const {
   std::vector<Outcome> outcomes(jobs.size());
   std::map<pid_t, std::pair<std::size_t, int>> running;  // pid: job, slot
   std::vector<int> free_slots;
@@ -189,8 +191,8 @@ std::vector<Outcome> Runner::run(const std::string& deck, const std::vector<Job>
     while (next < jobs.size() && !free_slots.empty()) {
       const int slot = free_slots.back();
       free_slots.pop_back();
-      running[start(program_, inject_, deck, jobs[next], scratch_ + "/slot" + std::to_string(slot))] = {next,
-                                                                                                        slot};
+      const std::string dir = scratch_ + "/slot" + std::to_string(slot);
+      running[start(program_, inject_, deck, jobs[next], dir, deck_before)] = {next, slot};
       ++next;
     }
     int status = 0;

@@ -40,7 +40,9 @@ class Runner {
   ~Runner();
 
   // Runs every job, the deck named `deck`; the outcomes in the jobs' order.
-  std::vector<Outcome> run(const std::string& deck, const std::vector<Job>& jobs) const;
+  // With `deck_before`, each run begins with the deck holding those bytes.
+  std::vector<Outcome> run(const std::string& deck, const std::vector<Job>& jobs,
+                           const std::optional<std::string>& deck_before = std::nullopt) const;
 
  private:
   std::string program_, inject_, scratch_;

@@ -102,6 +102,8 @@ void check_session(const Session& s, const Mode& m) {
   const std::string whole = *clean.deck;
   const long writes = clean.counts[static_cast<int>(Call::kWrite)];
   ASSERT_EQ(static_cast<std::size_t>(writes), (whole.size() + kBlock - 1) / kBlock);
+  // Every deck the session made has its name synced at its close.
+  ASSERT_EQ(clean.counts[static_cast<int>(Call::kSyncFolder)], clean.counts[static_cast<int>(Call::kOpen)]);
 
   // The deck of the same session with its input ended before read k.
   auto cut_deck = [&](long k) {
@@ -126,6 +128,8 @@ void check_session(const Session& s, const Mode& m) {
       {"write stopped", Call::kWrite, {Call::kWrite, 0, ErrorCode::kNone, true}},
       {"sync failed", Call::kSync, {Call::kSync, 0, ErrorCode::kNoSpace}},
       {"close failed", Call::kClose, {Call::kClose, 0, ErrorCode::kNoSpace}},
+      {"folder sync failed", Call::kSyncFolder, {Call::kSyncFolder, 0, ErrorCode::kNoSpace}},
+      {"folder sync refused", Call::kSyncFolder, {Call::kSyncFolder, 0, ErrorCode::kReadOnly}},
       {"read refused", Call::kRead, {Call::kRead, 0}},
       {"read stopped", Call::kRead, {Call::kRead, 0, ErrorCode::kNone, true}},
       {"read out of memory", Call::kRead, {Call::kRead, 0, ErrorCode::kNone, false, true}},
@@ -170,6 +174,11 @@ void check_session(const Session& s, const Mode& m) {
           break;
         case Call::kSync:
         case Call::kClose: e.err = report("6422", "CLOSE", s.deck, "no space left on device"); break;
+        case Call::kSyncFolder:
+          e.err = v.fault.code == ErrorCode::kNoSpace
+                      ? report("6422", "CLOSE", s.deck, "no space left on device")
+                      : report("6421", "CLOSE", s.deck, "file read-only or locked against writing");
+          break;
         case Call::kRead:
           if (v.fault.raise) {
             e.status = kExitInternal;

@@ -5,8 +5,11 @@
 //
 //   PVTDECK_FAULT=CLASS:CALL:K:KIND  the call to fail (none: count only)
 //       CLASS deck (opened under PVTDECK_FAULT_DECK), stdin, screen (1 and
-//             2), replies (the files pvtdeck makes with mkostemps for its
-//             replies, and the folders it opens to sync their names)
+//             2), folder (the folders pvtdeck opens to sync the name of a
+//             deck it created: those opened before its first replies
+//             file), replies (the files pvtdeck makes with mkostemps for
+//             its replies, and the folders it opens after that to sync
+//             their names)
 //       CALL  open (mkostemps too) read write close fsync
 //       KIND  EIO ENOSPC EDQUOT EFBIG EINTR EAGAIN, short (half the bytes),
 //             short+ENOSPC (half, then ENOSPC for the rest); an error
@@ -14,10 +17,12 @@
 //   PVTDECK_FAULT_DECK=NAME   the deck's name as pvtdeck opens it
 //   PVTDECK_FAULT_PIECE=N     reads of standard input take at most N bytes
 //   PVTDECK_FAULT_LOG=PATH    gets "CLASS CALL COUNT" lines at exit,
-//                             "fired" when the fault was injected, "read N"
-//                             for each read of standard input, and
-//                             "synced PATH" for each replies file or folder
-//                             that a sync put on the disk
+//                             "fired" when the fault was injected, "read N
+//                             shown S" for each read of standard input (N
+//                             bytes read, S bytes written to standard
+//                             output before it), and
+//                             "synced PATH" for each deck, folder or
+//                             replies file that a sync put on the disk
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -31,9 +36,9 @@
 
 namespace {
 
-enum Class { kDeck, kStdin, kScreen, kReplies, kClasses, kNoClass = -1 };
+enum Class { kDeck, kStdin, kScreen, kFolder, kReplies, kClasses, kNoClass = -1 };
 enum Call { kOpen, kRead, kWrite, kClose, kSync, kCalls };
-const char* const kClassNames[] = {"deck", "stdin", "screen", "replies"};
+const char* const kClassNames[] = {"deck", "stdin", "screen", "folder", "replies"};
 const char* const kCallNames[] = {"open", "read", "write", "close", "fsync"};
 constexpr int kMaxFd = 4096;
 
@@ -80,8 +85,10 @@ struct Plan {
 };
 
 long g_counts[kClasses][kCalls];
-int g_class[kMaxFd];       // 1 + the class of a descriptor pvtdeck opened, 0 for none
-bool g_fail_next = false;  // the second half of short+ENOSPC
+int g_class[kMaxFd];          // 1 + the class of a descriptor pvtdeck opened, 0 for none
+bool g_fail_next = false;     // the second half of short+ENOSPC
+bool g_replies_made = false;  // pvtdeck has begun a replies file
+long g_shown = 0;             // bytes written to standard output
 
 int lookup(const char* const* names, int n, const char* s, std::size_t len) {
   for (int i = 0; i < n; ++i)
@@ -195,7 +202,7 @@ ssize_t transfer(int cls, int call, size_t n, Io io) {
   return io(n / 2);
 }
 
-// "synced PATH" for a replies file or folder put on the disk.
+// "synced PATH" for a file or folder put on the disk.
 void note_synced(int fd) {
   char link[64];
   char path[4096];
@@ -212,7 +219,7 @@ int sync_with(int fd, int (*real_sync)(int)) {
   const int cls = class_of(fd);
   if (chosen(cls, kSync)) return fail(plan().error);
   const int r = real_sync(fd);
-  if (r == 0 && cls == kReplies) note_synced(fd);
+  if (r == 0 && cls != kNoClass) note_synced(fd);
   return r;
 }
 
@@ -229,7 +236,8 @@ int open(const char* path, int flags, ...) {
     va_end(ap);
   }
   const bool deck = plan().deck != nullptr && std::strcmp(path, plan().deck) == 0;
-  const int cls = deck ? kDeck : (flags & O_DIRECTORY) != 0 ? kReplies : kNoClass;
+  const int folder = g_replies_made ? kReplies : kFolder;
+  const int cls = deck ? kDeck : (flags & O_DIRECTORY) != 0 ? folder : kNoClass;
   if (chosen(cls, kOpen)) return fail(plan().error);
   const int fd = real().open(path, flags, mode);
   if (cls != kNoClass) mark(fd, cls);
@@ -250,6 +258,7 @@ int open64(const char* path, int flags, ...) {
 int mkostemps(char* templ, int suffixlen, int flags) {
   const char* base = std::strrchr(templ, '/');
   const bool replies = std::strncmp(base != nullptr ? base + 1 : templ, "pvtdeck", 7) == 0;
+  g_replies_made = g_replies_made || replies;
   if (replies && chosen(kReplies, kOpen)) return fail(plan().error);
   const int fd = real().mkostemps(templ, suffixlen, flags);
   if (replies) mark(fd, kReplies);
@@ -262,15 +271,17 @@ ssize_t read(int fd, void* buf, size_t n) {
     n = static_cast<size_t>(plan().piece);
   const ssize_t got = transfer(cls, kRead, n, [&](size_t m) { return real().read(fd, buf, m); });
   if (cls == kStdin && got >= 0) {
-    char line[32];
-    std::snprintf(line, sizeof line, "read %zd\n", got);
+    char line[64];
+    std::snprintf(line, sizeof line, "read %zd shown %ld\n", got, g_shown);
     note(line);
   }
   return got;
 }
 
 ssize_t write(int fd, const void* buf, size_t n) {
-  return transfer(class_of(fd), kWrite, n, [&](size_t m) { return real().write(fd, buf, m); });
+  const ssize_t put = transfer(class_of(fd), kWrite, n, [&](size_t m) { return real().write(fd, buf, m); });
+  if (fd == 1 && put > 0) g_shown += put;
+  return put;
 }
 
 // The descriptor is released whatever close says, as on Linux.

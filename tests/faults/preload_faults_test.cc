@@ -11,6 +11,9 @@
 //   a deck write: F6422 WRITE (CLOSE for the last block, written at the
 //     close), the deck cut at the block before;
 //   the deck's sync or close: F6422 CLOSE, the whole deck on disk;
+//   the open or sync of the folder of a deck pvtdeck created (its name is
+//     synced after the file): the same; the close of that folder: nothing
+//     (status 0, the whole deck, the same screen);
 //   the deck's open: the open falls back to reading only, and the first card
 //     gives F6421 WRITE, with the file left empty;
 //   a read of standard input: F6500 READ(CON), and the deck of the same
@@ -240,8 +243,10 @@ void check_on_files(const Runner& runner, const Session& s) {
   if (deck_writes != static_cast<long>((c.whole.size() + kBlock - 1) / kBlock))
     fail(s.label + ": the deck was not written in blocks of 1024 bytes");
   if (c.n.at("deck:fsync") != 1) fail(s.label + ": the deck was not synced once, at its close");
+  const std::vector<std::string> deck_and_name = {c.run.folder + "/" + s.deck, c.run.folder};
+  if (synced(c.run.log) != deck_and_name) fail(s.label + ": the new deck, then its folder, were not synced once");
 
-  const std::vector<Fault> faults = faults_of(c.n, {"deck", "stdin", "screen"});
+  const std::vector<Fault> faults = faults_of(c.n, {"deck", "stdin", "screen", "folder"});
   const std::vector<long> sizes = reads(c.run.log);
   const auto cuts = cut_decks(runner, s, sizes);
   const std::vector<Outcome> outcomes = runner.run(s.deck, jobs_of(faults, s.answers, false));
@@ -250,14 +255,16 @@ void check_on_files(const Runner& runner, const Session& s) {
     Expected e;
     e.deck = c.whole;
     e.same_screen = true;
-    if (outcomes[i].fired() && !retried_kind(f.kind)) {
+    // Nothing was written through the folder: its close has nothing to report.
+    const bool no_failure = retried_kind(f.kind) || (f.cls == "folder" && f.call == "close");
+    if (outcomes[i].fired() && !no_failure) {
       e.same_screen = false;
       e.status = f.cls == "screen" ? 0 : 1;
       if (f.cls == "deck" && f.call == "write") {
         const bool at_close = f.k == deck_writes && c.whole.size() % kBlock != 0;
         e.err = report("6422", at_close ? "CLOSE" : "WRITE", s.deck, "no space left on device");
         e.deck = c.whole.substr(0, static_cast<std::size_t>(f.k - 1) * kBlock);
-      } else if (f.cls == "deck" && (f.call == "fsync" || f.call == "close")) {
+      } else if ((f.cls == "deck" && (f.call == "fsync" || f.call == "close")) || f.cls == "folder") {
         e.err = report("6422", "CLOSE", s.deck, "no space left on device");
       } else if (f.cls == "deck" && f.call == "open") {
         e.err = report("6421", "WRITE", s.deck, "file read-only or locked against writing");
@@ -385,7 +392,8 @@ void check_replies(const Runner& runner, const Session& s) {
   std::printf(")\n");
 }
 
-// A deck that is a device takes the cards as they come and is not synced.
+// A deck that is a device takes the cards as they come and is not synced,
+// nor is the folder of a device.
 void check_device_deck(const Runner& runner, const Session& s) {
   std::string answers = s.answers;
   std::size_t at = 0;
@@ -393,9 +401,25 @@ void check_device_deck(const Runner& runner, const Session& s) {
   answers.replace(at, answers.find('\n', at) - at, "/dev/null");
   const Outcome o = runner.run("/dev/null", {Job{"", answers, true, false}})[0];
   const std::map<std::string, long> n = counts(o.log);
-  if (o.status != 0 || !o.err.empty() || n.at("deck:write") == 0 || n.at("deck:fsync") != 0)
+  if (o.status != 0 || !o.err.empty() || n.at("deck:write") == 0 || n.at("deck:fsync") != 0 ||
+      n.at("folder:open") != 0)
     fail(s.label + " into /dev/null: " + describe(o.status) + ", " + std::to_string(n.at("deck:write")) +
-         " writes and " + std::to_string(n.at("deck:fsync")) + " syncs, expected status 0, writes and no sync");
+         " writes, " + std::to_string(n.at("deck:fsync")) + " syncs and " + std::to_string(n.at("folder:open")) +
+         " folders opened, expected status 0, writes, no sync and no folder");
+}
+
+// A deck that existed before is replaced in place: its name is no new
+// entry of the folder, and only the file is synced.
+void check_existing_deck(const Runner& runner, const Session& s) {
+  const Job job{"", s.answers, true, false};
+  const Outcome clean = runner.run(s.deck, {job})[0];
+  const Outcome o = runner.run(s.deck, {job}, std::string(3000, 'x'))[0];  // longer than the deck: it is cut
+  const std::map<std::string, long> n = counts(o.log);
+  if (o.status != 0 || !o.err.empty() || o.deck != clean.deck || n.at("deck:fsync") != 1 ||
+      n.at("folder:open") != 0)
+    fail(s.label + " over an existing deck: " + describe(o.status) + ", " + std::to_string(n.at("deck:fsync")) +
+         " syncs and " + std::to_string(n.at("folder:open")) +
+         " folders opened, expected status 0, the deck of a new file, one sync and no folder");
 }
 
 // The session of more than ten blocks.
@@ -445,6 +469,9 @@ int main(int argc, char** argv) {
     timed(check_replies, runner, s);
   }
   if (blocks) check_on_files(runner, blocks_session());
-  if (!examples.empty()) check_device_deck(runner, examples.front());
+  if (!examples.empty()) {
+    check_device_deck(runner, examples.front());
+    check_existing_deck(runner, examples.front());
+  }
   return pvt::reliability::failures();
 }

@@ -7,10 +7,10 @@
 // signal in only while it waits for input, the screen or the deck, and
 // reads more input only once it has answered every line it holds; so once
 // it has read every byte sent (the pipe is empty, or the terminal has no
-// whole line left to read) a signal finds it with exactly those lines
-// answered. Its first screen output shows that it has caught the signals.
-// A pipe it writes is full when a probe of the test's own on the pipe's
-// writing end is refused (poll).
+// whole line left to read: terminal.h) a signal finds it with exactly those
+// lines answered. Its first screen output shows that it has caught the
+// signals. A pipe it writes is full when a probe of the test's own on the
+// pipe's writing end is refused (poll).
 //
 //   live_session_test PROGRAM CASE
 #include <fcntl.h>
@@ -20,7 +20,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -33,6 +32,7 @@
 
 #include "child.h"
 #include "session_model.h"
+#include "terminal.h"
 
 using namespace pvt::reliability;
 
@@ -52,12 +52,6 @@ std::vector<std::string> split_lines(const std::string& answers) {
 void sleep_ms(int ms) {
   timespec t{0, ms * 1000000L};
   nanosleep(&t, nullptr);
-}
-
-// True once the child has ended (it stays to be waited for).
-bool has_ended(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 // Reads whatever is there to read now; true when there was something.
@@ -460,19 +454,7 @@ int stalled_deck(const std::string& program, int sig, const std::string& name) {
 class OnTerminal {
  public:
   OnTerminal(const std::string& program, const std::string& dir, int err) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname(master_) == nullptr) {
-      std::perror("pseudo-terminal");
-      std::exit(2);
-    }
-    const std::string slave = ptsname(master_);
-    // The test's own look at the terminal's input, never read from.
-    slave_ = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (slave_ < 0) {
-      std::perror("pseudo-terminal");
-      std::exit(2);
-    }
-    const std::vector<std::string> argv = {program};
+    const std::string slave = term_.slave_name();
     pid_ = fork();
     if (pid_ == 0) {
       setsid();  // a new session whose controlling terminal the slave becomes
@@ -483,13 +465,12 @@ class OnTerminal {
       dup2(err, 2);
       for (int fd = 3; fd < 1024; ++fd) close(fd);
       if (chdir(dir.c_str()) != 0) _exit(126);
-      execl(argv[0].c_str(), argv[0].c_str(), static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }
   ~OnTerminal() {
-    if (master_ >= 0) close(master_);
-    close(slave_);
+    term_.hang_up();
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       wait_for(pid_);
@@ -497,32 +478,21 @@ class OnTerminal {
   }
 
   void type(const std::string& keys) {
-    drain();
-    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-      fail("cannot type on the terminal");
+    if (!term_.type(keys)) fail("cannot type on the terminal");
   }
 
-  // Until pvtdeck has shown something and read every line typed: the
-  // terminal has no whole line left to read. (Asked by poll, which first
-  // lets the terminal take in whatever was typed, so nothing typed can be
-  // on its way still.)
+  // Until pvtdeck has shown something and read every line typed.
   bool wait_until_all_read() {
-    return until(pid_, "pvtdeck never read every line typed", [this] {
-      if (drain()) shown_ = true;
-      pollfd p{slave_, POLLIN, 0};
-      return shown_ && poll(&p, 1, 0) == 0;
-    });
+    const Terminal::Wait w = term_.wait_until_all_read(pid_);
+    if (w == Terminal::Wait::kTimedOut) fail("pvtdeck never read every line typed");
+    return w == Terminal::Wait::kAllRead;
   }
 
-  // The terminal goes away, as when its window is closed.
-  void hang_up() {
-    close(master_);
-    master_ = -1;
-  }
+  void hang_up() { term_.hang_up(); }
 
   int finish_by_itself() {
     for (int i = 0; i < 10000; ++i) {
-      if (master_ >= 0) drain();
+      term_.drain();
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
@@ -535,13 +505,8 @@ class OnTerminal {
   }
 
  private:
-  // Reads whatever the screen shows now; true when there was something.
-  bool drain() { return ::drain(master_); }
-
-  int master_ = -1;
-  int slave_ = -1;
+  Terminal term_;
   pid_t pid_ = -1;
-  bool shown_ = false;
 };
 
 // A reply line that never ends (a stream of bytes with no line end, such as

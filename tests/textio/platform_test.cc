@@ -38,16 +38,24 @@ TEST_F(PlatformFiles, CreatesAMissingFileAndWritesBytesUnchanged) {
   platform::File f;
   ASSERT_EQ(platform::open_file(path("NEW.DAT"), &f), ErrorCode::kNone);
   ASSERT_TRUE(f.valid());
+  EXPECT_TRUE(f.created);
   EXPECT_TRUE(fs::exists(dir_ / "NEW.DAT"));
   EXPECT_EQ(platform::write_file(f, "A\r\nB\n\r\x1a\r\n").error, ErrorCode::kNone);
   EXPECT_EQ(platform::close_file(f), ErrorCode::kNone);
   EXPECT_EQ(read("NEW.DAT"), "A\r\nB\n\r\x1a\r\n");
+  // Its name is made durable in the folder that holds it.
+  const std::string folder = platform::folder_of(path("NEW.DAT"));
+  EXPECT_TRUE(fs::equivalent(folder, dir_)) << folder;
+  EXPECT_EQ(platform::sync_folder(folder), ErrorCode::kNone);
+  EXPECT_EQ(platform::folder_of("NEW.DAT"), "");
+  EXPECT_EQ(platform::sync_folder(""), ErrorCode::kNone);
 }
 
 TEST_F(PlatformFiles, OpensAnExistingFileUntouchedUntilCut) {
   write("OLD.DAT", "0123456789\r\n");
   platform::File f;
   ASSERT_EQ(platform::open_file(path("OLD.DAT"), &f), ErrorCode::kNone);
+  EXPECT_FALSE(f.created);
   EXPECT_EQ(platform::close_file(f), ErrorCode::kNone);
   EXPECT_EQ(read("OLD.DAT"), "0123456789\r\n");
 
@@ -93,6 +101,7 @@ TEST_F(PlatformFiles, TheNullDeviceTakesCardsAndCreatesNothing) {
   const ErrorCode opened = platform::open_file(null_path, &f);
   fs::current_path(before);
   ASSERT_EQ(opened, ErrorCode::kNone);
+  EXPECT_FALSE(f.created);
   EXPECT_EQ(platform::write_file(f, std::string(4096, 'x')).error, ErrorCode::kNone);
   EXPECT_EQ(platform::close_file(f), ErrorCode::kNone);
   EXPECT_TRUE(fs::is_empty(dir_));

@@ -7,12 +7,12 @@
 // replayed replies shown where they were typed.
 //
 // The program runs on a pseudo-terminal with echo and signal keys off, so
-// that the screen is exactly the program's bytes; signals are sent to it.
+// that the screen is exactly the program's bytes; signals are sent to it,
+// each once the program has read every line typed (an exact wait, not a
+// timed one: terminal.h).
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,11 +34,13 @@
 #include <gtest/gtest.h>
 
 #include "session_model.h"
+#include "terminal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using pvt::reliability::Script;
+using pvt::reliability::Terminal;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kTimeout = std::chrono::seconds(20);
@@ -54,29 +57,6 @@ std::map<std::string, std::string> files_in(const fs::path& dir) {
   return files;
 }
 
-// The scheduler state of a process: 'R', 'S', 'Z' and so on.
-char process_state(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::size_t paren = stat.rfind(')');
-  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '?';
-}
-
-// Bytes the process has read so far, from any file.
-long long bytes_read(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-  std::string key;
-  long long value = -1;
-  while (in >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
-}
-
-int unread(int fd) {
-  int n = 0;
-  return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
-}
-
 struct End {
   std::string screen;
   std::string errors;
@@ -90,25 +70,18 @@ struct End {
 class Pty {
  public:
   Pty(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
-      const fs::path& err_file, const fs::path& temp_dir, const std::string& path_env = "") {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname(master_) == nullptr) {
-      ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-      return;
-    }
-    // The parent keeps the terminal open too, to see how much typed input
-    // the program has not read yet.
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      const fs::path& err_file, const fs::path& temp_dir, const std::vector<std::string>& env = {}) {
     termios t;
-    tcgetattr(slave_, &t);
+    tcgetattr(term_.look(), &t);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ISIG);
     t.c_lflag |= ICANON;
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_cc[VEOF] = 4;
-    tcsetattr(slave_, TCSANOW, &t);
+    tcsetattr(term_.look(), TCSANOW, &t);
     const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
+    const std::string slave = term_.slave_name();
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
@@ -118,12 +91,17 @@ class Pty {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      dup2(slave_, 0);
-      dup2(slave_, 1);
+      const int tty = open(slave.c_str(), O_RDWR | O_NOCTTY);
+      if (tty < 0) _exit(126);
+      dup2(tty, 0);
+      dup2(tty, 1);
       dup2(err, 2);
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("TMPDIR", temp_dir.c_str(), 1);
-      if (!path_env.empty()) setenv("PATH", path_env.c_str(), 1);
+      for (const std::string& e : env) {
+        const std::size_t eq = e.find('=');
+        setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+      }
       std::vector<char*> c;
       for (std::string& a : argv) c.push_back(a.data());
       c.push_back(nullptr);
@@ -140,55 +118,25 @@ class Pty {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
   }
 
-  void type(std::string_view keys) {
-    typed_ += keys.size();
-    while (!keys.empty()) {
-      drain();
-      ssize_t n = write(master_, keys.data(), keys.size());
-      if (n < 0 && errno == EINTR) continue;
-      ASSERT_GT(n, 0) << std::strerror(errno);
-      keys.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
+  void type(std::string_view keys) { ASSERT_TRUE(term_.type(keys)) << std::strerror(errno); }
 
-  // Until the program has read every line typed, put its question on the
-  // screen and sleeps: it waits for the next line. False if it ended. The
-  // first wait comes before anything is typed; from then on, what the
-  // program has read counts the typed bytes it took.
-  bool wait_until_waiting() {
-    int quiet = 0;
-    const auto deadline = Clock::now() + kTimeout;
-    while (Clock::now() < deadline) {
-      const bool shown = drain();
-      const char state = process_state(pid_);
-      if (state == 'Z' || state == '?') return false;
-      const long long got = bytes_read(pid_);
-      const bool took_all = read_base_ < 0 || got - read_base_ >= static_cast<long long>(typed_);
-      const bool idle = took_all && !shown && state == 'S' && unread(slave_) == 0 && unread(master_) == 0;
-      if (idle && quiet >= 2 && read_base_ < 0) {
-        EXPECT_EQ(typed_, 0u) << "the first wait must come before any typing";
-        read_base_ = got;
-      }
-      quiet = idle ? quiet + 1 : 0;
-      if (quiet >= 3) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ADD_FAILURE() << "pvtdeck never came to wait for a line";
-    return false;
+  // Until the program has shown something and read every line typed
+  // (terminal.h); false if it ended first.
+  bool wait_until_all_read() {
+    const Terminal::Wait w = term_.wait_until_all_read(pid_);
+    if (w == Terminal::Wait::kTimedOut) ADD_FAILURE() << "pvtdeck never read every line typed";
+    return w == Terminal::Wait::kAllRead;
   }
 
   void signal(int sig) { kill(pid_, sig); }
-  const std::string& screen() const { return screen_; }
 
   End finish() {
     End end;
     const auto deadline = Clock::now() + kTimeout;
     while (pid_ > 0 && Clock::now() < deadline) {
-      drain();
+      term_.drain();
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
@@ -198,34 +146,16 @@ class Pty {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (pid_ > 0) ADD_FAILURE() << "pvtdeck did not end";
-    drain();
-    end.screen = screen_;
+    term_.drain();
+    end.screen = term_.screen();
     end.errors = read_bytes(err_file_);
     return end;
   }
 
  private:
-  // Takes what the screen shows now; true when there was something.
-  bool drain() {
-    bool any = false;
-    char buf[4096];
-    pollfd p{master_, POLLIN, 0};
-    while (poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0) {
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      screen_.append(buf, static_cast<std::size_t>(n));
-      any = true;
-    }
-    return any;
-  }
-
-  int master_ = -1;
-  int slave_ = -1;
+  Terminal term_;
   pid_t pid_ = -1;
   fs::path err_file_;
-  std::size_t typed_ = 0;
-  long long read_base_ = -1;  // bytes read when the program first waited
-  std::string screen_;
 };
 
 std::string report(std::string_view code, std::string_view message) {
@@ -291,13 +221,22 @@ class Session {
     for (const auto& e : fs::directory_iterator(run_dir())) fs::remove_all(e.path());
   }
 
-  // The session typed in one go, line by line, each once it is awaited.
+  // The session typed in one go, line by line, each once pvtdeck has read
+  // the ones before. Where its screen stood when each line was awaited is
+  // counted exactly, by the library of the fault tests preloaded into it:
+  // the bytes written to the screen before each read of the keyboard.
   void type_in_one_go() {
     clear();
-    auto pty = start();
+    const fs::path log = root_ / "one-go.log";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    auto pty = std::make_unique<Pty>(
+        PVTDECK_PROGRAM, std::vector<std::string>{}, run_dir(), root_ / "stderr", root_ / "temp",
+        std::vector<std::string>{
+            "LD_PRELOAD=" PVTDECK_INJECT, "PVTDECK_FAULT_LOG=" + log.string(),
+            // The sanitizers' runtime comes after the library, which it accepts when told to.
+            std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
     for (const std::string& line : lines_) {
-      ASSERT_TRUE(pty->wait_until_waiting());
-      awaited_at_.push_back(pty->screen().size());
+      ASSERT_TRUE(pty->wait_until_all_read());
       pty->type(line + "\n");
     }
     End end = pty->finish();
@@ -306,6 +245,20 @@ class Session {
     deck_ = read_bytes(run_dir() / script_.deck_name());
     ASSERT_EQ(files_in(run_dir()).size(), 1u);
     clear();
+    // "read N shown S" for each read; a line may take more than one.
+    std::istringstream notes(read_bytes(log));
+    std::size_t taken = 0;  // bytes of the typed lines read so far
+    std::size_t line_start = 0;
+    for (std::string note; std::getline(notes, note);) {
+      unsigned long got = 0, shown = 0;
+      if (std::sscanf(note.c_str(), "read %lu shown %lu", &got, &shown) != 2) continue;
+      if (awaited_at_.size() < lines_.size() && taken == line_start) {
+        awaited_at_.push_back(shown);
+        line_start += lines_[awaited_at_.size() - 1].size() + 1;
+      }
+      taken += got;
+    }
+    ASSERT_EQ(awaited_at_.size(), lines_.size()) << "the library's notes: " << read_bytes(log);
   }
 
   const std::string& deck() const { return deck_; }
@@ -403,13 +356,13 @@ TEST_P(Resume, AStopOrTheEndOfInputAtEachQuestion) {
     s.clear();
     auto pty = s.start();
     if (kind != 2) {
-      ASSERT_TRUE(pty->wait_until_waiting());
+      ASSERT_TRUE(pty->wait_until_all_read());
     }
     pty->type(s.join(0, k));
     if (kind == 2) {
       pty->type("\x04");  // Ctrl-D at the start of a line: a read of no data
     } else {
-      ASSERT_TRUE(pty->wait_until_waiting());
+      ASSERT_TRUE(pty->wait_until_all_read());
       pty->signal(kind == 0 ? SIGINT : SIGHUP);
     }
     End end = pty->finish();
@@ -505,7 +458,7 @@ TEST(ResumeHint, TheCommandIsTheShellsExactlyAndTheTemporaryFolderTakesTheReplie
   const fs::path gone = root / "gone";
   fs::create_directories(gone);
   Pty pty(PVTDECK_PROGRAM, {deck}, gone, root / "stderr", temp);
-  ASSERT_TRUE(pty.wait_until_waiting());
+  ASSERT_TRUE(pty.wait_until_all_read());
   fs::remove(gone);
   std::string typed;
   for (std::size_t i = 0; i < bad; ++i) typed += lines[i] + "\n";
@@ -530,7 +483,7 @@ TEST(ResumeHint, TheCommandIsTheShellsExactlyAndTheTemporaryFolderTakesTheReplie
   EXPECT_EQ(read_bytes(saved[0]), kept);
 
   fs::create_directories(gone);
-  Pty again("/bin/sh", {"-c", command}, gone, root / "stderr", temp, bin.string() + ":/usr/bin:/bin");
+  Pty again("/bin/sh", {"-c", command}, gone, root / "stderr", temp, {"PATH=" + bin.string() + ":/usr/bin:/bin"});
   typed.clear();
   for (std::size_t i = bad; i < lines.size(); ++i) typed += lines[i] + "\n";
   again.type(typed);
