@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "deckcheck/reply_text.h"
+#include "deckcheck/rendered.h"
 #include "deckcheck/text.h"
 #include "textio/columns.h"
 #include "textio/numbers.h"
@@ -96,10 +96,12 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
   }
   if (f.is_real()) {
     // The usual field, as pvtdeck writes it, in one pass.
-    const std::optional<float> v = value_of_rendered(f.text, f.width, f.item->decimals);
+    const std::optional<RenderedReal> v = read_rendered(f.text, f.width, f.item->decimals);
     if (v) {
-      f.real = *v;
+      f.real = v->value;
       f.rendered = true;
+      f.digits_begin = v->digits_begin;
+      f.digits_end = v->digits_end;
       return;
     }
   } else if (plain_integer(f.text, &f.integer)) {

@@ -71,8 +71,12 @@ struct Field {
   std::int32_t integer = 0;  // I fields
   float real = 0.0f;         // F fields
   // An F field whose text is exactly what pvtdeck renders for its value
-  // (the text can then stand for the value's rendering).
+  // (the text can then stand for the value's rendering), and where its
+  // digits as typed are: from digits_begin (past the blanks and the sign) to
+  // digits_end (less the zeros that end its decimals after the first).
   bool rendered = false;
+  std::uint8_t digits_begin = 0;
+  std::uint8_t digits_end = 0;
 
   bool ok() const { return state == FieldState::kOk; }
   bool is_int() const { return item->kind == ItemKind::kInt; }

@@ -1,7 +1,9 @@
 #include "deckcheck/listing.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "deckcheck/code_names.h"
 #include "deckcheck/reply_text.h"
@@ -12,184 +14,268 @@ namespace pvt::deckcheck {
 
 namespace {
 
-// A row put together in a buffer of its own and added to its string in one
-// piece at the end: the pieces of a row cost no call each.
-class Row {
- public:
-  explicit Row(std::string& out) : out_(out) {}
-  ~Row() { out_.append(buf_, n_); }
-  Row(const Row&) = delete;
-  Row& operator=(const Row&) = delete;
+constexpr std::size_t kKinds = static_cast<std::size_t>(CardKind::kUnread) + 1;
+constexpr std::size_t kVars = std::size(dialogue::kVarNames);
+constexpr std::size_t kTables = 4;
+constexpr std::int32_t kSmallCodes = 17;
 
-  void put(char c) {
-    if (n_ == sizeof buf_) spill();
-    buf_[n_++] = c;
-  }
-  void put(std::string_view s) {
-    if (s.size() > sizeof buf_ - n_) {
-      spill();
-      if (s.size() > sizeof buf_) {
-        out_ += s;
-        return;
-      }
+// The pieces of rows that are the same on every card, made once: the kind
+// column, each value's " NAME=" and the " (NAME)" of each small code of a
+// table. A piece too long for its array (none is) is put as text instead.
+struct RowPieces {
+  FixedText<16> kind[kKinds];
+  bool kind_fits[kKinds] = {};
+  FixedText<16> named[kVars];
+  FixedText<16> named_first[kVars];  // without the blank before it
+  bool named_fits[kVars] = {};
+  FixedText<48> code[kTables][kSmallCodes];
+  bool code_fits[kTables][kSmallCodes] = {};
+
+  RowPieces() {
+    for (std::size_t k = 0; k < kKinds; ++k) {
+      std::string s(card_kind_name(static_cast<CardKind>(k)));
+      s.resize(std::max<std::size_t>(s.size(), 13), ' ');
+      kind_fits[k] = kind[k].assign(s + ' ');
     }
-    for (const char c : s) buf_[n_++] = c;
+    for (std::size_t v = 0; v < kVars; ++v)
+      named_fits[v] = named[v].assign(' ' + std::string(dialogue::kVarNames[v]) + '=') &&
+                      named_first[v].assign(std::string(dialogue::kVarNames[v]) + '=');
+    for (std::size_t t = 0; t < kTables; ++t)
+      for (std::int32_t c = 0; c < kSmallCodes; ++c) {
+        const std::string_view name = code_name(static_cast<CodeTable>(t), c);
+        code_fits[t][c] = code[t][c].assign(name.empty() ? std::string() : " (" + std::string(name) + ')');
+      }
   }
-  void number(long v, std::size_t width = 0) {
-    char digits[24];
-    const std::size_t len =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
-    for (std::size_t k = len; k < width; ++k) put(' ');
-    put(std::string_view(digits, len));
-  }
-  void quoted(std::string_view s) {
-    put('\'');
-    put(s);
-    put('\'');
-  }
-
- private:
-  void spill() {
-    out_.append(buf_, n_);
-    n_ = 0;
-  }
-
-  std::string& out_;
-  char buf_[512];
-  std::size_t n_ = 0;
 };
 
-// A field as pvtdeck renders it: its digits from the first, less the
-// zeros that end its decimals after the first, with a 0 before a point
-// that comes first.
-void put_rendered(std::string_view text, int decimals, Row& out) {
-  std::size_t first = 0;
-  while (text[first] == ' ') ++first;
-  const std::size_t point = text.size() - static_cast<std::size_t>(decimals) - 1;
-  std::size_t end = text.size();
-  while (end > point + 2 && text[end - 1] == '0') --end;
-  if (text[first] == '-') {
-    out.put('-');
-    ++first;
+const RowPieces& pieces() {
+  static const RowPieces p;
+  return p;
+}
+
+// The table of a coded integer value; none for the codes that are texts.
+std::optional<CodeTable> code_table(dialogue::Var var) {
+  switch (var) {
+    case dialogue::Var::kNumb: return CodeTable::kComponent;
+    case dialogue::Var::kIprocs: return CodeTable::kOperation;
+    case dialogue::Var::kIpr: return CodeTable::kCalculation;
+    case dialogue::Var::kIcorr: return CodeTable::kCorrelation;
+    default: return std::nullopt;
   }
-  if (first == point) out.put('0');
-  out.put(text.substr(first, end - first));
 }
 
-void put_real(const Field& f, Row& out) {
-  if (f.rendered)
-    put_rendered(f.text, f.item->decimals, out);
-  else
-    out.put(shown_real(f));
+// A rendered field as typed: its digits, less the zeros that end its
+// decimals after the first, with a 0 before a point that comes first.
+struct Rendered {
+  bool minus = false;
+  bool zero = false;  // a 0 before the point
+  std::string_view digits;
+};
+
+Rendered rendered_digits(const Field& f) {
+  const std::size_t begin = f.digits_begin;
+  const std::size_t point = f.text.size() - static_cast<std::size_t>(f.item->decimals) - 1;
+  return Rendered{begin > 0 && f.text[begin - 1] == '-', begin == point, f.text.substr(begin, f.digits_end - begin)};
 }
 
-void shown_value(const Field& f, Row& out) {
+// At most the field's width and one byte.
+char* write_rendered(const Field& f, char* to) {
+  const Rendered r = rendered_digits(f);
+  *to = '-';
+  to += r.minus;
+  *to = '0';
+  to += r.zero;
+  return write_text(to, r.digits);
+}
+
+// A card's row put together from the pieces, written straight into the
+// buffer; what has no piece goes by the buffer's own calls.
+class RowWriter {
+ public:
+  explicit RowWriter(TextBuffer& out) : p_(pieces()), out_(out) {}
+
+  void row(const Card& card);
+  void values(const Card& card);
+
+ private:
+  // The room a value needs, besides its field's width: a name, a number
+  // and the name of a code.
+  static constexpr std::size_t kRoom = 128;
+
+  void quoted(std::string_view s) {
+    out_.put('\'');
+    out_.put(s);
+    out_.put('\'');
+  }
+  char* reserve(const Field& f) { return out_.reserve(kRoom + f.text.size()); }
+  void real(const Field& f);
+  void shown_value(const Field& f);
+  char* shown(const Field& f, char* to);
+  char* code(const Field& f, char* to);
+  char* named(const Field& f, bool first, char* to);
+
+  const RowPieces& p_;
+  TextBuffer& out_;
+};
+
+void RowWriter::real(const Field& f) {
+  if (f.rendered) {
+    out_.commit(write_rendered(f, reserve(f)));
+    return;
+  }
+  std::string s;
+  append_shown_real(f, s);
+  out_.put(s);
+}
+
+void RowWriter::shown_value(const Field& f) {
   switch (f.state) {
-    case FieldState::kAsterisks: out.put(trimmed(f.text)); return;
+    case FieldState::kAsterisks: out_.put(trimmed(f.text)); return;
     case FieldState::kUnreadable:
-    case FieldState::kMissing: out.put('?'); return;
+    case FieldState::kMissing: out_.put('?'); return;
     case FieldState::kOk: break;
   }
   if (f.is_int())
-    out.number(f.integer);
+    out_.number(f.integer);
   else if (f.is_real())
-    put_real(f, out);
+    real(f);
   else
-    out.quoted(trimmed_right(f.padded()));
+    quoted(trimmed_right(f.text));  // the blanks that pad it are trailing blanks too
 }
 
-// A coded value with the name its screen gives it: 3 (DEWPOINT PRESSURE).
-void shown(const Field& f, Row& out) {
-  shown_value(f, out);
-  if (!has_code_name(f.var)) return;
+// A value, and a coded value with the name its screen gives it: 3
+// (DEWPOINT PRESSURE). `to` has the room reserve() gives.
+char* RowWriter::shown(const Field& f, char* to) {
+  if (f.ok() && f.is_int()) {
+    to = write_number(to, f.integer);
+  } else if (f.ok() && f.rendered) {
+    to = write_rendered(f, to);
+  } else {
+    out_.commit(to);
+    shown_value(f);
+    to = reserve(f);
+  }
+  return has_code_name(f.var) ? code(f, to) : to;
+}
+
+char* RowWriter::code(const Field& f, char* to) {
+  const std::optional<CodeTable> table = code_table(f.var);
+  if (table && f.ok() && f.integer >= 0 && f.integer < kSmallCodes) {
+    const auto t = static_cast<std::size_t>(*table);
+    const auto c = static_cast<std::size_t>(f.integer);
+    if (p_.code_fits[t][c]) return p_.code[t][c].write(to);
+  }
+  out_.commit(to);
   const std::string_view name = field_code_name(f);
-  if (name.empty()) return;
-  out.put(" (");
-  out.put(name);
-  out.put(')');
+  if (!name.empty()) {
+    out_.put(" (");
+    out_.put(name);
+    out_.put(')');
+  }
+  return reserve(f);
+}
+
+// " NAME=" before a value; without its blank before the first.
+char* RowWriter::named(const Field& f, bool first, char* to) {
+  const auto v = static_cast<std::size_t>(f.var);
+  // The piece of a name is the dialogue's name of its value.
+  if (v < kVars && p_.named_fits[v] && f.name.data() == dialogue::kVarNames[v].data() &&
+      f.name.size() == dialogue::kVarNames[v].size())
+    return (first ? p_.named_first[v] : p_.named[v]).write(to);
+  out_.commit(to);
+  if (!first) out_.put(' ');
+  out_.put(f.name);
+  out_.put('=');
+  return reserve(f);
 }
 
 // NAME=value for single values; NAME(a-b)=v ... for the values of a list
 // card, and one text for the 16 pieces of a title.
-void values(const Card& card, Row& s) {
+void RowWriter::values(const Card& card) {
   if (!is_placed(card.kind)) {
-    s.quoted(card.text.substr(0, 60));
-    if (card.text.size() > 60) s.put("...");
+    quoted(card.text.substr(0, 60));
+    if (card.text.size() > 60) out_.put("...");
     return;
   }
   if (card.kind == CardKind::kTitle || card.kind == CardKind::kStreamTitle) {
     std::string text;
     for (const Field& f : card.fields) text += f.padded();
-    s.put(card.fields.front().name);
-    s.put('=');
-    s.quoted(trimmed_right(text));
+    out_.put(card.fields.front().name);
+    out_.put('=');
+    quoted(trimmed_right(text));
     return;
   }
   if (card.fields.empty()) {
-    s.put("(no values)");
+    out_.put("(no values)");
     return;
   }
   const Field& first = card.fields.front();
   if (first.index > 0) {
-    s.put(first.name);
-    s.put('(');
-    s.number(first.index);
+    out_.put(first.name);
+    out_.put('(');
+    out_.number(first.index);
     if (card.fields.size() > 1) {
-      s.put('-');
-      s.number(card.fields.back().index);
+      out_.put('-');
+      out_.number(card.fields.back().index);
     }
-    s.put(")=");
+    out_.put(")=");
     for (std::size_t i = 0; i < card.fields.size(); ++i) {
-      if (i > 0) s.put(' ');
-      shown(card.fields[i], s);
+      const Field& f = card.fields[i];
+      char* to = reserve(f);
+      *to = ' ';
+      to += i > 0;
+      out_.commit(shown(f, to));
     }
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i) {
-      if (i > 0) s.put(' ');
-      s.put(card.fields[i].name);
-      s.put('=');
-      shown(card.fields[i], s);
+      const Field& f = card.fields[i];
+      out_.commit(shown(f, named(f, i == 0, reserve(f))));
     }
   }
   for (const Field& f : card.characteristics) {
-    s.put(' ');
-    s.put(f.name);
-    s.put('=');
+    out_.put(' ');
+    out_.put(f.name);
+    out_.put('=');
     if (f.ok())
-      put_real(f, s);
+      real(f);
     else
-      s.quoted(trimmed(f.text));
+      quoted(trimmed(f.text));
   }
 }
 
-void values(const Card& card, std::string& out) {
-  Row row(out);
-  values(card, row);
+void RowWriter::row(const Card& card) {
+  char* to = write_number(out_.reserve(64), card.line, 4);
+  *to++ = ' ';
+  const auto k = static_cast<std::size_t>(card.kind);
+  if (p_.kind_fits[k]) {
+    out_.commit(p_.kind[k].write(to));
+  } else {
+    out_.commit(to);
+    const std::string_view kind = card_kind_name(card.kind);
+    out_.put(kind);
+    for (std::size_t n = kind.size(); n < 13; ++n) out_.put(' ');
+    out_.put(' ');
+  }
+  values(card);
 }
 
-void number(long n, std::string& out) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+void put_diagnostic(const Diagnostic& d, bool with_line, TextBuffer& out) {
+  out.put(severity_name(d.severity));
+  out.put(": ");
+  if (with_line) {
+    out.put("line ");
+    out.number(d.line);
+    out.put(", ");
+  }
+  out.put("column ");
+  out.number(d.column);
+  out.put(": ");
+  out.put(d.message);
 }
 
 std::string plural(int n, const char* word) {
   if (n == 0) return std::string("no ") + word + 's';
   return std::to_string(n) + ' ' + word + (n == 1 ? "" : "s");
-}
-
-void append_diagnostic(const Diagnostic& d, bool with_line, std::string& s) {
-  s += severity_name(d.severity);
-  s += ": ";
-  if (with_line) {
-    s += "line ";
-    number(d.line, s);
-    s += ", ";
-  }
-  s += "column ";
-  number(d.column, s);
-  s += ": ";
-  s += d.message;
 }
 
 constexpr std::size_t kFlushAt = 1 << 16;
@@ -198,8 +284,10 @@ constexpr std::size_t kFlushAt = 1 << 16;
 
 void append_shown_real(const Field& f, std::string& out) {
   if (f.rendered) {
-    Row row(out);
-    put_rendered(f.text, f.item->decimals, row);
+    const Rendered r = rendered_digits(f);
+    if (r.minus) out += '-';
+    if (r.zero) out += '0';
+    out += r.digits;
     return;
   }
   char buf[Format::kMaxWidth];
@@ -218,26 +306,21 @@ std::string shown_real(const Field& f) {
 }
 
 void listing_row(const Card& card, std::string& out) {
-  Row row(out);
-  row.number(card.line, 4);
-  row.put(' ');
-  const std::string_view kind = card_kind_name(card.kind);
-  row.put(kind);
-  for (std::size_t k = kind.size(); k < 13; ++k) row.put(' ');
-  row.put(' ');
-  values(card, row);
+  TextBuffer row(256);
+  RowWriter(row).row(card);
+  out += row.view();
 }
 
 std::string listing_values(const Card& card) {
-  std::string s;
-  values(card, s);
-  return s;
+  TextBuffer values(256);
+  RowWriter(values).values(card);
+  return std::string(values.view());
 }
 
 std::string listing_diagnostic(const Diagnostic& d, bool with_line) {
-  std::string s;
-  append_diagnostic(d, with_line, s);
-  return s;
+  TextBuffer s(256);
+  put_diagnostic(d, with_line, s);
+  return std::string(s.view());
 }
 
 std::string listing_summary(std::string_view file, const Summary& summary) {
@@ -249,14 +332,14 @@ std::string listing_summary(std::string_view file, const Summary& summary) {
 }
 
 void Listing::diagnostic(const Diagnostic& d, int line) {
-  buffer_ += "     ";
-  append_diagnostic(d, d.line != line, buffer_);
-  buffer_ += '\n';
+  buffer_.put("     ");
+  put_diagnostic(d, d.line != line, buffer_);
+  buffer_.put('\n');
 }
 
 void Listing::card(const Card& card, std::span<const Diagnostic> found) {
-  listing_row(card, buffer_);
-  buffer_ += '\n';
+  RowWriter(buffer_).row(card);
+  buffer_.put('\n');
   for (const Diagnostic& d : found) diagnostic(d, card.line);
   last_line_ = card.line;
   if (buffer_.size() >= kFlushAt) flush();
@@ -268,20 +351,20 @@ void Listing::end(std::span<const Diagnostic> found, const Summary& summary) {
     // Past the last line it stands under an "end of deck" row; about an
     // earlier line it names the line.
     if (d.line > last_line_ && !past) {
-      Row(buffer_).number(d.line, 4);
-      buffer_ += " end of deck\n";
+      buffer_.number(d.line, 4);
+      buffer_.put(" end of deck\n");
       past = true;
     }
     diagnostic(d, past ? d.line : 0);
   }
-  buffer_ += listing_summary(file_, summary);
-  buffer_ += '\n';
+  buffer_.put(listing_summary(file_, summary));
+  buffer_.put('\n');
   flush();
 }
 
 void Listing::flush() {
   if (buffer_.empty()) return;
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  out_.write(buffer_.view().data(), static_cast<std::streamsize>(buffer_.size()));
   buffer_.clear();
 }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "deckcheck/output.h"
+#include "deckcheck/text_buffer.h"
 
 namespace pvt::deckcheck {
 
@@ -37,7 +38,7 @@ class Listing : public DeckOutput {
 
   std::ostream& out_;
   std::string file_;
-  std::string buffer_;
+  TextBuffer buffer_;
   int last_line_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "deckcheck/checks.h"
+#include "deckcheck/rendered.h"
 #include "deckcheck/text.h"
 #include "textio/format.h"
 #include "textio/numbers.h"
@@ -30,48 +31,9 @@ std::optional<float> reply_value(std::string_view reply) {
 }
 
 std::optional<float> value_of_rendered(std::string_view field, int w, int d) {
-  if (field.size() != static_cast<std::size_t>(w) || d > 10 || w < d + 1) return std::nullopt;
-  const char* p = field.data();
-  const char* const point = p + (w - d - 1);
-  const char* const end = p + w;
-  while (p < point && *p == ' ') ++p;
-  const bool negative = p < point && *p == '-';
-  if (negative) ++p;
-  if (*point != '.' || (p < point && *p == '0')) return std::nullopt;
-  const int before = static_cast<int>(point - p);  // the decimal exponent when not 0
-  if (before + d > 19) return std::nullopt;
-  // The zeros that end the digits (the point passed over), then the digits
-  // before them as one number.
-  const char* last = end;  // one past the last digit that is not 0
-  int zeros = 0;
-  while (last > p) {
-    const char c = last[-1];
-    if (c == '.' && last - 1 == point) {
-      --last;
-      continue;
-    }
-    if (c != '0') break;
-    --last;
-    ++zeros;
-  }
-  if (last == p) return std::nullopt;  // zero, and a minus sign before zero digits, render otherwise
-  std::uint64_t digits = 0;
-  for (const char* q = p; q < last; ++q) {
-    if (q == point) continue;
-    const unsigned c = static_cast<unsigned char>(*q) - static_cast<unsigned>('0');
-    if (c > 9) return std::nullopt;
-    digits = digits * 10 + c;
-  }
-  // 7 significant digits only where a float tells every such decimal apart.
-  if (!(digits < 1000000 || (digits < 10000000 && before >= 2 && before <= 9))) return std::nullopt;
-  // The field's decimal is those digits times a power of ten, both exact
-  // in a float, so one operation rounds it correctly to the nearest float.
-  static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  const int places = d - zeros;
-  if (places < -10 || places > 10) return std::nullopt;
-  const float m = static_cast<float>(digits);
-  const float v = places >= 0 ? m / kPow10[places] : m * kPow10[-places];
-  return negative ? -v : v;
+  const std::optional<RenderedReal> r = read_rendered(field, w, d);
+  if (!r) return std::nullopt;
+  return r->value;
 }
 
 bool renders_as_itself(std::string_view field, int w, int d) { return value_of_rendered(field, w, d).has_value(); }

@@ -1,0 +1,157 @@
+#include "deckcheck/rendered.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace pvt::deckcheck {
+
+namespace {
+
+constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The decimal `digits` times 10^-places: both are exact in a float, so one
+// operation rounds it correctly to the nearest float.
+std::optional<RenderedReal> value(std::uint64_t digits, int places, int before, bool negative,
+                                  std::size_t begin, std::size_t end) {
+  // 7 significant digits only where a float tells every such decimal apart.
+  if (!(digits < 1000000 || (digits < 10000000 && before >= 2 && before <= 9))) return std::nullopt;
+  if (places < -10 || places > 10) return std::nullopt;
+  const float m = static_cast<float>(digits);
+  const float v = places >= 0 ? m / kPow10[places] : m * kPow10[-places];
+  return RenderedReal{negative ? -v : v, static_cast<std::uint8_t>(begin), static_cast<std::uint8_t>(end)};
+}
+
+std::uint64_t load8(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+constexpr std::uint64_t kEach = 0x0101010101010101u;
+// The lowest and the highest n bytes of a word, n from 0 to 8.
+constexpr std::uint64_t kLow[] = {0,
+                                  0xFFu,
+                                  0xFFFFu,
+                                  0xFFFFFFu,
+                                  0xFFFFFFFFu,
+                                  0xFFFFFFFFFFu,
+                                  0xFFFFFFFFFFFFu,
+                                  0xFFFFFFFFFFFFFFu,
+                                  0xFFFFFFFFFFFFFFFFu};
+constexpr std::uint64_t kHigh[] = {0,
+                                   0xFF00000000000000u,
+                                   0xFFFF000000000000u,
+                                   0xFFFFFF0000000000u,
+                                   0xFFFFFFFF00000000u,
+                                   0xFFFFFFFFFF000000u,
+                                   0xFFFFFFFFFFFF0000u,
+                                   0xFFFFFFFFFFFFFF00u,
+                                   0xFFFFFFFFFFFFFFFFu};
+
+// Whether the bytes of x under `mask` are all digits.
+bool digits(std::uint64_t x, std::uint64_t mask) {
+  const std::uint64_t y = (x & mask) | ('0' * kEach & ~mask);
+  return (((y & 0xF0 * kEach) ^ '0' * kEach) | (((y + 6 * kEach) & 0xF0 * kEach) ^ '0' * kEach)) == 0;
+}
+
+// The number that the eight digits (or zero bytes) of x make, the first in
+// the lowest byte: pairs, fours, then all eight.
+std::uint64_t eight_digits(std::uint64_t x) {
+  x &= 0x0F * kEach;
+  x = (x * 2561) >> 8;
+  x = ((x & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+  return ((x & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+}
+
+}  // namespace
+
+std::optional<RenderedReal> read_rendered_by_columns(std::string_view field, int w, int d) {
+  if (field.size() != static_cast<std::size_t>(w) || d > 10 || w < d + 1 || w > 255) return std::nullopt;
+  const char* const start = field.data();
+  const char* p = start;
+  const char* const point = p + (w - d - 1);
+  const char* const end = p + w;
+  while (p < point && *p == ' ') ++p;
+  const bool negative = p < point && *p == '-';
+  if (negative) ++p;
+  if (*point != '.' || (p < point && *p == '0')) return std::nullopt;
+  const int before = static_cast<int>(point - p);  // the decimal exponent when not 0
+  if (before + d > 19) return std::nullopt;
+  // The zeros that end the digits (the point passed over), then the digits
+  // before them as one number.
+  const char* last = end;  // one past the last digit that is not 0
+  int zeros = 0;
+  while (last > p) {
+    const char c = last[-1];
+    if (c == '.' && last - 1 == point) {
+      --last;
+      continue;
+    }
+    if (c != '0') break;
+    --last;
+    ++zeros;
+  }
+  if (last == p) return std::nullopt;  // zero, and a minus sign before zero digits, render otherwise
+  std::uint64_t digits = 0;
+  for (const char* q = p; q < last; ++q) {
+    if (q == point) continue;
+    const unsigned c = static_cast<unsigned char>(*q) - static_cast<unsigned>('0');
+    if (c > 9) return std::nullopt;
+    digits = digits * 10 + c;
+  }
+  const std::size_t shown_end = static_cast<std::size_t>(std::max(last, point + 2) - start);
+  return value(digits, d - zeros, before, negative, static_cast<std::size_t>(p - start), shown_end);
+}
+
+namespace {
+
+// Fields of w columns, w from 8 on, with d decimals, at most 8 of them and
+// the point among the first 9 columns: the first eight columns hold the
+// blanks, the sign and the digits before the point; the last eight the
+// decimals. The layout fixed at compile time lets every mask be a constant.
+template <int kW, int kD>
+std::optional<RenderedReal> read_by_words(const char* f) {
+  constexpr int kPoint = kW - kD - 1;
+  static_assert(kW >= 8 && kW <= 255 && kD >= 1 && kD <= 8 && kPoint >= 0 && kPoint <= 8);
+  const std::uint64_t head = load8(f);
+  const std::uint64_t not_blank = head ^ ' ' * kEach;
+  int p = not_blank == 0 ? 8 : std::countr_zero(not_blank) / 8;
+  if (p > kPoint) return std::nullopt;  // a blank where the point goes
+  const bool negative = p < kPoint && f[p] == '-';
+  p += negative ? 1 : 0;
+  if (f[kPoint] != '.' || (p < kPoint && f[p] == '0')) return std::nullopt;
+  const int before = kPoint - p;
+  // The digits before the point, in the highest bytes of a word with zeros
+  // below them; the decimals, the first in the lowest byte.
+  const std::uint64_t whole_digits = before == 0 ? 0 : head >> (8 * p) << (8 * (8 - before));
+  const std::uint64_t decimals = load8(f + kW - 8) >> (8 * (8 - kD));
+  if (!digits(whole_digits, kHigh[before]) || !digits(decimals, kLow[kD])) return std::nullopt;
+  // The zeros that end the decimals: their highest bytes that are '0'.
+  const std::uint64_t not_zero = (decimals ^ '0' * kEach) & kLow[kD];
+  const int kept = not_zero == 0 ? 0 : 8 - std::countl_zero(not_zero) / 8;
+  std::uint64_t m = eight_digits(whole_digits);
+  int places = kept;
+  if (kept > 0) {
+    m = m * kPow10Int[kept] + eight_digits(decimals << (8 * (8 - kept)));
+  } else {
+    if (m == 0) return std::nullopt;  // zero, and a minus sign before zero digits, render otherwise
+    for (; m % 10 == 0; m /= 10) --places;
+  }
+  const auto end = static_cast<std::size_t>(kPoint + 1 + (kept > 0 ? kept : 1));
+  return value(m, places, before, negative, static_cast<std::size_t>(p), end);
+}
+
+}  // namespace
+
+std::optional<RenderedReal> read_rendered(std::string_view field, int w, int d) {
+  // The reals of the usual cards: F10.5 (and the characteristics' F10.4).
+  if (field.size() == 10 && w == 10) {
+    if (d == 5) return read_by_words<10, 5>(field.data());
+    if (d == 4) return read_by_words<10, 4>(field.data());
+  }
+  return read_rendered_by_columns(field, w, d);
+}
+
+}  // namespace pvt::deckcheck

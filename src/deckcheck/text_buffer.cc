@@ -1,0 +1,56 @@
+#include "deckcheck/text_buffer.h"
+
+#include <algorithm>
+
+namespace pvt::deckcheck {
+
+namespace {
+
+std::size_t digit_count(unsigned long v) {
+  std::size_t n = 1;
+  for (; v >= 10000; v /= 10000) n += 4;
+  return n + (v >= 10) + (v >= 100) + (v >= 1000);
+}
+
+// The `n` digits of `v` into `to`, from the right, two at a time.
+void write_digits(char* to, unsigned long v, std::size_t n) {
+  char* p = to + n;
+  while (v >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10)
+    std::memcpy(p - 2, kDigitPairs + 2 * v, 2);
+  else
+    p[-1] = static_cast<char>('0' + v);
+}
+
+}  // namespace
+
+char* write_number_slow(char* to, long v) {
+  if (v < 0) *to++ = '-';
+  const unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  const std::size_t n = digit_count(u);
+  write_digits(to, u, n);
+  return to + n;
+}
+
+char* write_number_slow(char* to, long v, std::size_t width) {
+  const unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  const std::size_t n = digit_count(u) + (v < 0 ? 1 : 0);
+  for (; width > n; --width) *to++ = ' ';
+  return write_number(to, v);
+}
+
+void TextBuffer::grow(std::size_t n) {
+  const std::size_t used = size();
+  const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - data_.get()), used + n);
+  std::unique_ptr<char[]> bigger = std::make_unique<char[]>(capacity);
+  std::memcpy(bigger.get(), data_.get(), used);
+  data_ = std::move(bigger);
+  end_ = data_.get() + used;
+  limit_ = data_.get() + capacity;
+}
+
+}  // namespace pvt::deckcheck

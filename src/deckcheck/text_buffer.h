@@ -1,0 +1,132 @@
+// Text put together in one growing buffer, each piece one copy: an output
+// that writes a row per card builds its rows here and hands the buffer to
+// its stream in large blocks. Short pieces are copied without a call, and
+// pieces kept in fixed arrays (a table of texts made once) by one copy of
+// the whole array; a writer that asks for room first writes into it
+// directly.
+#ifndef PVTDECK_DECKCHECK_TEXT_BUFFER_H_
+#define PVTDECK_DECKCHECK_TEXT_BUFFER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace pvt::deckcheck {
+
+// A text of at most kSize - 1 bytes in an array of kSize, copied whole.
+template <std::size_t kSize>
+struct FixedText {
+  char text[kSize] = {};
+  std::uint8_t size = 0;
+
+  // False when `s` does not fit (it is then left empty).
+  bool assign(std::string_view s) {
+    size = 0;
+    if (s.size() >= kSize) return false;
+    std::memcpy(text, s.data(), s.size());
+    size = static_cast<std::uint8_t>(s.size());
+    return true;
+  }
+  std::string_view view() const { return std::string_view(text, size); }
+  // Into `to`, which has room for the whole array.
+  char* write(char* to) const {
+    std::memcpy(to, text, kSize);
+    return to + size;
+  }
+};
+
+// Up to 16 bytes by two overlapping moves, longer ones by memcpy.
+inline char* write_text(char* to, const char* from, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
+  }
+  return to + n;
+}
+inline char* write_text(char* to, std::string_view s) { return write_text(to, s.data(), s.size()); }
+
+// A decimal integer, at most 20 bytes; right-aligned in `width` columns
+// when it is shorter (at most max(width, 20) bytes).
+char* write_number_slow(char* to, long v);
+char* write_number_slow(char* to, long v, std::size_t width);
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline char* write_number(char* to, long v) {
+  // The usual counts, line numbers and codes, two digits at a time.
+  if (v < 0 || v >= 1000000) return write_number_slow(to, v);
+  auto u = static_cast<std::uint32_t>(v);
+  const std::size_t n = u < 100 ? (u < 10 ? 1 : 2) : u < 10000 ? (u < 1000 ? 3 : 4) : (u < 100000 ? 5 : 6);
+  char* p = to + n;
+  while (u >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (u % 100), 2);
+    u /= 100;
+  }
+  if (u >= 10)
+    std::memcpy(p - 2, kDigitPairs + 2 * u, 2);
+  else
+    p[-1] = static_cast<char>('0' + u);
+  return to + n;
+}
+inline char* write_number(char* to, long v, std::size_t width) {
+  if (v >= 1000 && width <= 4) return write_number(to, v);
+  return write_number_slow(to, v, width);
+}
+
+class TextBuffer {
+ public:
+  explicit TextBuffer(std::size_t capacity = std::size_t{1} << 17)
+      : data_(std::make_unique<char[]>(capacity)), end_(data_.get()), limit_(data_.get() + capacity) {}
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+
+  std::size_t size() const { return static_cast<std::size_t>(end_ - data_.get()); }
+  bool empty() const { return end_ == data_.get(); }
+  std::string_view view() const { return std::string_view(data_.get(), size()); }
+  void clear() { end_ = data_.get(); }
+
+  // Room for `n` more bytes: where they go; the text then ends where
+  // commit() says.
+  char* reserve(std::size_t n) {
+    if (static_cast<std::size_t>(limit_ - end_) < n) grow(n);
+    return end_;
+  }
+  void commit(char* end) { end_ = end; }
+
+  void put(char c) {
+    *reserve(1) = c;
+    ++end_;
+  }
+  void put(std::string_view s) { end_ = write_text(reserve(s.size()), s); }
+  void number(long v, std::size_t width = 0) { end_ = write_number(reserve(width + 20), v, width); }
+
+ private:
+  void grow(std::size_t n);
+
+  std::unique_ptr<char[]> data_;
+  char* end_;    // one past the text
+  char* limit_;  // one past the buffer
+};
+
+}  // namespace pvt::deckcheck
+
+#endif  // PVTDECK_DECKCHECK_TEXT_BUFFER_H_
