@@ -96,12 +96,8 @@ void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
   }
   if (f.is_real()) {
     // The usual field, as pvtdeck writes it, in one pass.
-    const std::optional<RenderedReal> v = read_rendered(f.text, f.width, f.item->decimals);
-    if (v) {
-      f.real = v->value;
+    if (read_rendered(f.text, f.width, f.item->decimals, f.real, f.digits)) {
       f.rendered = true;
-      f.digits_begin = v->digits_begin;
-      f.digits_end = v->digits_end;
       return;
     }
   } else if (plain_integer(f.text, &f.integer)) {
@@ -266,29 +262,17 @@ const RecordColumns& columns_of(const Format& layout, std::size_t count) {
   return *last;
 }
 
-}  // namespace
-
-void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnostics& d) {
-  card.line = line.number;
-  card.kind = spec.kind;
-  card.feed = spec.feed;
-  card.text = line.text;
-  card.end = line.end;
+// The fields' names, places and descriptors are the same on every card of
+// one shape: laid out once for a run of such cards.
+void lay_out(const CardSpec& spec, const RecordColumns& columns, Card& card) {
+  const Card::Shape shape{spec.step, &columns, spec.first};
+  if (card.shape == shape) return;
   card.fields.clear();
-  card.characteristics.clear();
-  const RecordColumns& columns = columns_of(*card_layout(spec.kind), static_cast<std::size_t>(spec.count));
-  card.length = columns.length;
   const dialogue::Step& step = *spec.step;
   const bool list = step.is_list_card();
   std::size_t k = 0;
   for (const Span& span : columns.spans) {
-    if (span.kind != SpanKind::kField) {
-      if (spec.kind == CardKind::kFraction && span.kind == SpanKind::kBlanks)
-        read_characteristics(card, line, span, d);
-      else
-        check_fixed_columns(line, span, d);
-      continue;
-    }
+    if (span.kind != SpanKind::kField) continue;
     Field& f = card.fields.emplace_back();
     f.var = list ? step.var : step.values[k];
     f.name = dialogue::var_name(f.var);
@@ -297,8 +281,38 @@ void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnosti
     f.item = span.item;
     f.column = span.column + 1;
     f.width = span.width;
-    f.text = cut(line.text, span.column, span.width);
-    if (!f.is_text()) read_numeric(f, line.text.size(), d, line.number);
+  }
+  card.shape = shape;
+}
+
+}  // namespace
+
+void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnostics& d) {
+  card.line = line.number;
+  card.kind = spec.kind;
+  card.feed = spec.feed;
+  card.text = line.text;
+  card.end = line.end;
+  card.characteristics.clear();
+  const RecordColumns& columns = columns_of(*card_layout(spec.kind), static_cast<std::size_t>(spec.count));
+  card.length = columns.length;
+  lay_out(spec, columns, card);
+  Field* f = card.fields.data();
+  for (const Span& span : columns.spans) {
+    if (span.kind != SpanKind::kField) {
+      if (spec.kind == CardKind::kFraction && span.kind == SpanKind::kBlanks)
+        read_characteristics(card, line, span, d);
+      else
+        check_fixed_columns(line, span, d);
+      continue;
+    }
+    f->text = cut(line.text, span.column, span.width);
+    f->state = FieldState::kOk;
+    f->integer = 0;
+    f->real = 0.0f;
+    f->rendered = false;
+    if (!f->is_text()) read_numeric(*f, line.text.size(), d, line.number);
+    ++f;
   }
   check_length(card, d);
   check_control_characters(line, d);
@@ -318,6 +332,7 @@ void unplaced_card(const DeckLine& line, CardKind kind, Card& card) {
   card.text = line.text;
   card.end = line.end;
   card.fields.clear();
+  card.shape = {};
   card.characteristics.clear();
   card.length = 0;
 }

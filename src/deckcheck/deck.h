@@ -13,7 +13,12 @@
 
 #include "deck/dialogue_steps.h"
 #include "deckcheck/fields.h"
+#include "deckcheck/rendered.h"
 #include "textio/format.h"
+
+namespace pvt {
+struct RecordColumns;
+}
 
 namespace pvt::deckcheck {
 
@@ -72,11 +77,9 @@ struct Field {
   float real = 0.0f;         // F fields
   // An F field whose text is exactly what pvtdeck renders for its value
   // (the text can then stand for the value's rendering), and where its
-  // digits as typed are: from digits_begin (past the blanks and the sign) to
-  // digits_end (less the zeros that end its decimals after the first).
+  // digits stand in it.
   bool rendered = false;
-  std::uint8_t digits_begin = 0;
-  std::uint8_t digits_end = 0;
+  RenderedDigits digits;
 
   bool ok() const { return state == FieldState::kOk; }
   bool is_int() const { return item->kind == ItemKind::kInt; }
@@ -100,6 +103,14 @@ struct Card {
   int length = 0;  // columns the layout gives this card
   // Fraction cards: the characteristics fields filled in by hand.
   std::vector<Field> characteristics;
+  // What `fields` were laid out for: the card reader lays them out again
+  // only for a card of another step, list position or layout.
+  struct Shape {
+    const dialogue::Step* step = nullptr;
+    const RecordColumns* columns = nullptr;
+    int first = 0;
+    bool operator==(const Shape&) const = default;
+  } shape;
 
   // A single-value card's field by its name, fixed at compile time:
   // card[field::Condition::kPsi]. The card must be of that kind.

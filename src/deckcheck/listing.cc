@@ -73,9 +73,10 @@ struct Rendered {
 };
 
 Rendered rendered_digits(const Field& f) {
-  const std::size_t begin = f.digits_begin;
+  const std::size_t begin = f.digits.begin;
   const std::size_t point = f.text.size() - static_cast<std::size_t>(f.item->decimals) - 1;
-  return Rendered{begin > 0 && f.text[begin - 1] == '-', begin == point, f.text.substr(begin, f.digits_end - begin)};
+  return Rendered{begin > 0 && f.text[begin - 1] == '-', begin == point,
+                  f.text.substr(begin, f.digits.end - begin)};
 }
 
 // At most the field's width and one byte.

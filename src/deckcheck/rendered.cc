@@ -11,16 +11,17 @@ namespace {
 constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// The decimal `digits` times 10^-places: both are exact in a float, so one
-// operation rounds it correctly to the nearest float.
-std::optional<RenderedReal> value(std::uint64_t digits, int places, int before, bool negative,
-                                  std::size_t begin, std::size_t end) {
+// The decimal `digits` times 10^-places, its digits from `begin` to `end`.
+bool value(std::uint64_t digits, int places, int before, bool negative, std::size_t begin, std::size_t end,
+           float& out, RenderedDigits& shown) {
   // 7 significant digits only where a float tells every such decimal apart.
-  if (!(digits < 1000000 || (digits < 10000000 && before >= 2 && before <= 9))) return std::nullopt;
-  if (places < -10 || places > 10) return std::nullopt;
-  const float m = static_cast<float>(digits);
-  const float v = places >= 0 ? m / kPow10[places] : m * kPow10[-places];
-  return RenderedReal{negative ? -v : v, static_cast<std::uint8_t>(begin), static_cast<std::uint8_t>(end)};
+  if (!(digits < 1000000 || (digits < 10000000 && before >= 2 && before <= 9))) return false;
+  if (places < -10 || places > 10) return false;
+  const float v = decimal_value(static_cast<std::uint32_t>(digits), places);
+  out = negative ? -v : v;
+  shown.begin = static_cast<std::uint8_t>(begin);
+  shown.end = static_cast<std::uint8_t>(end);
+  return true;
 }
 
 std::uint64_t load8(const char* p) {
@@ -67,8 +68,20 @@ std::uint64_t eight_digits(std::uint64_t x) {
 
 }  // namespace
 
-std::optional<RenderedReal> read_rendered_by_columns(std::string_view field, int w, int d) {
-  if (field.size() != static_cast<std::size_t>(w) || d > 10 || w < d + 1 || w > 255) return std::nullopt;
+float decimal_value(std::uint32_t digits, int places) {
+  // 10^-places as the nearest double: its product with the digits is
+  // within 2^-52 of the decimal, and no decimal of at most 10 places below
+  // 2^24 comes nearer than 2^-48 of itself to a point halfway between two
+  // floats (unless it is a float), so the product rounds to the float the
+  // division would give, without its wait.
+  static constexpr double kTenths[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
+  if (places >= 0) return static_cast<float>(static_cast<double>(digits) * kTenths[places]);
+  // Both factors are exact in a float: one operation rounds it correctly.
+  return static_cast<float>(digits) * kPow10[-places];
+}
+
+bool read_rendered_by_columns(std::string_view field, int w, int d, float& out, RenderedDigits& shown) {
+  if (field.size() != static_cast<std::size_t>(w) || d > 10 || w < d + 1 || w > 255) return false;
   const char* const start = field.data();
   const char* p = start;
   const char* const point = p + (w - d - 1);
@@ -76,9 +89,9 @@ std::optional<RenderedReal> read_rendered_by_columns(std::string_view field, int
   while (p < point && *p == ' ') ++p;
   const bool negative = p < point && *p == '-';
   if (negative) ++p;
-  if (*point != '.' || (p < point && *p == '0')) return std::nullopt;
+  if (*point != '.' || (p < point && *p == '0')) return false;
   const int before = static_cast<int>(point - p);  // the decimal exponent when not 0
-  if (before + d > 19) return std::nullopt;
+  if (before + d > 19) return false;
   // The zeros that end the digits (the point passed over), then the digits
   // before them as one number.
   const char* last = end;  // one past the last digit that is not 0
@@ -93,16 +106,16 @@ std::optional<RenderedReal> read_rendered_by_columns(std::string_view field, int
     --last;
     ++zeros;
   }
-  if (last == p) return std::nullopt;  // zero, and a minus sign before zero digits, render otherwise
+  if (last == p) return false;  // zero, and a minus sign before zero digits, render otherwise
   std::uint64_t digits = 0;
   for (const char* q = p; q < last; ++q) {
     if (q == point) continue;
     const unsigned c = static_cast<unsigned char>(*q) - static_cast<unsigned>('0');
-    if (c > 9) return std::nullopt;
+    if (c > 9) return false;
     digits = digits * 10 + c;
   }
   const std::size_t shown_end = static_cast<std::size_t>(std::max(last, point + 2) - start);
-  return value(digits, d - zeros, before, negative, static_cast<std::size_t>(p - start), shown_end);
+  return value(digits, d - zeros, before, negative, static_cast<std::size_t>(p - start), shown_end, out, shown);
 }
 
 namespace {
@@ -112,22 +125,22 @@ namespace {
 // blanks, the sign and the digits before the point; the last eight the
 // decimals. The layout fixed at compile time lets every mask be a constant.
 template <int kW, int kD>
-std::optional<RenderedReal> read_by_words(const char* f) {
+bool read_by_words(const char* f, float& out, RenderedDigits& shown) {
   constexpr int kPoint = kW - kD - 1;
   static_assert(kW >= 8 && kW <= 255 && kD >= 1 && kD <= 8 && kPoint >= 0 && kPoint <= 8);
   const std::uint64_t head = load8(f);
   const std::uint64_t not_blank = head ^ ' ' * kEach;
   int p = not_blank == 0 ? 8 : std::countr_zero(not_blank) / 8;
-  if (p > kPoint) return std::nullopt;  // a blank where the point goes
+  if (p > kPoint) return false;  // a blank where the point goes
   const bool negative = p < kPoint && f[p] == '-';
   p += negative ? 1 : 0;
-  if (f[kPoint] != '.' || (p < kPoint && f[p] == '0')) return std::nullopt;
+  if (f[kPoint] != '.' || (p < kPoint && f[p] == '0')) return false;
   const int before = kPoint - p;
   // The digits before the point, in the highest bytes of a word with zeros
   // below them; the decimals, the first in the lowest byte.
   const std::uint64_t whole_digits = before == 0 ? 0 : head >> (8 * p) << (8 * (8 - before));
   const std::uint64_t decimals = load8(f + kW - 8) >> (8 * (8 - kD));
-  if (!digits(whole_digits, kHigh[before]) || !digits(decimals, kLow[kD])) return std::nullopt;
+  if (!digits(whole_digits, kHigh[before]) || !digits(decimals, kLow[kD])) return false;
   // The zeros that end the decimals: their highest bytes that are '0'.
   const std::uint64_t not_zero = (decimals ^ '0' * kEach) & kLow[kD];
   const int kept = not_zero == 0 ? 0 : 8 - std::countl_zero(not_zero) / 8;
@@ -136,22 +149,22 @@ std::optional<RenderedReal> read_by_words(const char* f) {
   if (kept > 0) {
     m = m * kPow10Int[kept] + eight_digits(decimals << (8 * (8 - kept)));
   } else {
-    if (m == 0) return std::nullopt;  // zero, and a minus sign before zero digits, render otherwise
+    if (m == 0) return false;  // zero, and a minus sign before zero digits, render otherwise
     for (; m % 10 == 0; m /= 10) --places;
   }
   const auto end = static_cast<std::size_t>(kPoint + 1 + (kept > 0 ? kept : 1));
-  return value(m, places, before, negative, static_cast<std::size_t>(p), end);
+  return value(m, places, before, negative, static_cast<std::size_t>(p), end, out, shown);
 }
 
 }  // namespace
 
-std::optional<RenderedReal> read_rendered(std::string_view field, int w, int d) {
+bool read_rendered(std::string_view field, int w, int d, float& out, RenderedDigits& shown) {
   // The reals of the usual cards: F10.5 (and the characteristics' F10.4).
   if (field.size() == 10 && w == 10) {
-    if (d == 5) return read_by_words<10, 5>(field.data());
-    if (d == 4) return read_by_words<10, 4>(field.data());
+    if (d == 5) return read_by_words<10, 5>(field.data(), out, shown);
+    if (d == 4) return read_by_words<10, 4>(field.data(), out, shown);
   }
-  return read_rendered_by_columns(field, w, d);
+  return read_rendered_by_columns(field, w, d, out, shown);
 }
 
 }  // namespace pvt::deckcheck

@@ -9,28 +9,33 @@
 #define PVTDECK_DECKCHECK_RENDERED_H_
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace pvt::deckcheck {
 
-struct RenderedReal {
-  float value = 0.0f;
-  // The field's digits as typed: from digits_begin (past the blanks and the
-  // sign) to digits_end (less the zeros that end the decimals after the
-  // first).
-  std::uint8_t digits_begin = 0;
-  std::uint8_t digits_end = 0;
+// Where a rendered field's digits stand as typed: from `begin` (past the
+// blanks and the sign) to `end` (less the zeros that end the decimals after
+// the first).
+struct RenderedDigits {
+  std::uint8_t begin = 0;
+  std::uint8_t end = 0;
 };
 
-// The field of Fw.d read when it renders as itself; none for any other.
-// The usual fields (F10.5, F10.4) are read eight columns at a time, others
-// column by column.
-std::optional<RenderedReal> read_rendered(std::string_view field, int w, int d);
+// The float nearest digits x 10^-places, digits below 2^24 and places
+// from -10 to 10 (what the division of two floats gives for places >= 0).
+float decimal_value(std::uint32_t digits, int places);
+
+// Whether the field of Fw.d renders as itself, and then what it reads as
+// and where its digits stand (both left as they were otherwise). The usual
+// fields (F10.5, F10.4) are read eight columns at a time, others column by
+// column. The results go straight to the caller's storage: returned packed
+// together, they would be stored in pieces and loaded whole, which the
+// processor cannot forward.
+bool read_rendered(std::string_view field, int w, int d, float& value, RenderedDigits& digits);
 
 // The same, column by column for every field (what the faster road is held
 // to).
-std::optional<RenderedReal> read_rendered_by_columns(std::string_view field, int w, int d);
+bool read_rendered_by_columns(std::string_view field, int w, int d, float& value, RenderedDigits& digits);
 
 }  // namespace pvt::deckcheck
 

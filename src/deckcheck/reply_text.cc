@@ -31,9 +31,10 @@ std::optional<float> reply_value(std::string_view reply) {
 }
 
 std::optional<float> value_of_rendered(std::string_view field, int w, int d) {
-  const std::optional<RenderedReal> r = read_rendered(field, w, d);
-  if (!r) return std::nullopt;
-  return r->value;
+  float v = 0.0f;
+  RenderedDigits digits;
+  if (!read_rendered(field, w, d, v, digits)) return std::nullopt;
+  return v;
 }
 
 bool renders_as_itself(std::string_view field, int w, int d) { return value_of_rendered(field, w, d).has_value(); }

@@ -82,7 +82,7 @@ TEST(RendersAsItself, ItsDecimalRendersAsTheField) {
   std::mt19937 rng(11);
   int taken = 0;
   for (int i = 0; i < 300000; ++i) {
-    for (auto [w, d] : {std::pair{10, 5}, std::pair{6, 1}, std::pair{5, 4}}) {
+    for (auto [w, d] : {std::pair{10, 5}, std::pair{10, 4}, std::pair{6, 1}, std::pair{5, 4}}) {
       const int places = w - 1 - (rng() % 2 == 0 ? 1 : 0);  // a minus sign or not
       const int digits = 1 + static_cast<int>(rng() % static_cast<unsigned>(places));
       std::string body;
