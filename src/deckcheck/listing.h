@@ -15,6 +15,8 @@
 #ifndef PVTDECK_DECKCHECK_LISTING_H_
 #define PVTDECK_DECKCHECK_LISTING_H_
 
+#include <array>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,10 +26,12 @@
 
 namespace pvt::deckcheck {
 
+struct RowPlan;
+
 class Listing : public DeckOutput {
  public:
-  Listing(std::ostream& out, std::string_view file) : out_(out), file_(file) {}
-  ~Listing() override { flush(); }
+  Listing(std::ostream& out, std::string_view file);
+  ~Listing() override;
 
   void card(const Card& card, std::span<const Diagnostic> found) override;
   void end(std::span<const Diagnostic> found, const Summary& summary) override;
@@ -35,11 +39,15 @@ class Listing : public DeckOutput {
  private:
   void diagnostic(const Diagnostic& d, int line);
   void flush();
+  // How the rows of cards of this card's shape are laid out; null for a
+  // card whose row is put together piece by piece.
+  const RowPlan* plan(const Card& card);
 
   std::ostream& out_;
   std::string file_;
   TextBuffer buffer_;
   int last_line_ = 0;
+  std::array<std::unique_ptr<RowPlan>, static_cast<std::size_t>(CardKind::kUnread) + 1> plans_;
 };
 
 // One card's row without its line end, appended to `row`.

@@ -17,6 +17,7 @@ namespace {
 // Cards held back before they are handed on: a damage that shows up to this
 // many lines after its cause can still be mended there.
 constexpr std::size_t kBehind = 6;
+static_assert(((kBehind + 2) & (kBehind + 1)) == 0, "the ring of pending cards is a power of two");
 // Lines a trial reading goes on past the line where the reading broke.
 constexpr std::size_t kAhead = 32;
 // Lines a mended reading must get past the line where the reading broke
@@ -85,7 +86,9 @@ class Reader {
   Summary run();
 
  private:
-  Pending& pending(std::size_t i) { return ring_[(head_ + i) % ring_.size()]; }
+  // The ring's size is a power of two (it starts at one and doubles): an
+  // index wraps by a mask, not a division.
+  Pending& pending(std::size_t i) { return ring_[(head_ + i) & (ring_.size() - 1)]; }
   Pending& push();
   void emit_front();
   void emit_ready();
@@ -146,7 +149,7 @@ void Reader::emit_front() {
   for (DeckOutput* o : outputs_) o->card(p.card, p.found.all());
   for (const Diagnostic& d : p.found.all()) count(d);
   if (is_placed(p.card.kind)) ++summary_.cards;
-  head_ = (head_ + 1) % ring_.size();
+  head_ = (head_ + 1) & (ring_.size() - 1);
   --size_;
   lines_.release(size_ > 0 ? static_cast<std::size_t>(pending(0).card.line - 1) : next_);
 }

@@ -9,7 +9,6 @@ namespace pvt::deckcheck {
 namespace {
 
 constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The decimal `digits` times 10^-places, its digits from `begin` to `end`.
 bool value(std::uint64_t digits, int places, int before, bool negative, std::size_t begin, std::size_t end,
@@ -70,10 +69,10 @@ std::uint64_t eight_digits(std::uint64_t x) {
 
 float decimal_value(std::uint32_t digits, int places) {
   // 10^-places as the nearest double: its product with the digits is
-  // within 2^-52 of the decimal, and no decimal of at most 10 places below
-  // 2^24 comes nearer than 2^-48 of itself to a point halfway between two
-  // floats (unless it is a float), so the product rounds to the float the
-  // division would give, without its wait.
+  // within 2^-52 of the decimal. A decimal of at most 10 places that is
+  // not a float is at least 2^-25 / 5^10 > 2^-49 of itself away from any
+  // point halfway between two floats, so the product rounds to the nearest
+  // float, as a division of two floats would, without its wait.
   static constexpr double kTenths[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
   if (places >= 0) return static_cast<float>(static_cast<double>(digits) * kTenths[places]);
   // Both factors are exact in a float: one operation rounds it correctly.
@@ -120,40 +119,39 @@ bool read_rendered_by_columns(std::string_view field, int w, int d, float& out, 
 
 namespace {
 
-// Fields of w columns, w from 8 on, with d decimals, at most 8 of them and
-// the point among the first 9 columns: the first eight columns hold the
-// blanks, the sign and the digits before the point; the last eight the
-// decimals. The layout fixed at compile time lets every mask be a constant.
-template <int kW, int kD>
-bool read_by_words(const char* f, float& out, RenderedDigits& shown) {
-  constexpr int kPoint = kW - kD - 1;
-  static_assert(kW >= 8 && kW <= 255 && kD >= 1 && kD <= 8 && kPoint >= 0 && kPoint <= 8);
-  const std::uint64_t head = load8(f);
-  const std::uint64_t not_blank = head ^ ' ' * kEach;
-  int p = not_blank == 0 ? 8 : std::countr_zero(not_blank) / 8;
-  if (p > kPoint) return false;  // a blank where the point goes
+// F10.d fields, d from 1 to 5: the first eight columns hold the blanks, the
+// sign and the digits before the point, the last eight the decimals. All
+// nine digit columns make one integer, the decimal times 10^d, with the
+// same value as the column reader's digits less their trailing zeros.
+template <int kD>
+bool read_f10(const char* f, float& out, RenderedDigits& shown) {
+  constexpr int kPoint = 9 - kD;
+  static_assert(kD >= 1 && kD <= 5);
+  const std::uint64_t head = load8(f);               // columns 1 to 8
+  const std::uint64_t tail = load8(f + 2);           // columns 3 to 10: the decimals in its highest bytes
+  int p = std::countr_zero(head ^ ' ' * kEach) / 8;  // 8 when all are blank
+  if (p > kPoint || f[kPoint] != '.') return false;
   const bool negative = p < kPoint && f[p] == '-';
   p += negative ? 1 : 0;
-  if (f[kPoint] != '.' || (p < kPoint && f[p] == '0')) return false;
   const int before = kPoint - p;
-  // The digits before the point, in the highest bytes of a word with zeros
-  // below them; the decimals, the first in the lowest byte.
-  const std::uint64_t whole_digits = before == 0 ? 0 : head >> (8 * p) << (8 * (8 - before));
-  const std::uint64_t decimals = load8(f + kW - 8) >> (8 * (8 - kD));
-  if (!digits(whole_digits, kHigh[before]) || !digits(decimals, kLow[kD])) return false;
-  // The zeros that end the decimals: their highest bytes that are '0'.
-  const std::uint64_t not_zero = (decimals ^ '0' * kEach) & kLow[kD];
-  const int kept = not_zero == 0 ? 0 : 8 - std::countl_zero(not_zero) / 8;
-  std::uint64_t m = eight_digits(whole_digits);
-  int places = kept;
-  if (kept > 0) {
-    m = m * kPow10Int[kept] + eight_digits(decimals << (8 * (8 - kept)));
-  } else {
-    if (m == 0) return false;  // zero, and a minus sign before zero digits, render otherwise
-    for (; m % 10 == 0; m /= 10) --places;
-  }
-  const auto end = static_cast<std::size_t>(kPoint + 1 + (kept > 0 ? kept : 1));
-  return value(m, places, before, negative, static_cast<std::size_t>(p), end, out, shown);
+  if (before > 0 && f[p] == '0') return false;
+  const std::uint64_t whole = kLow[kPoint] ^ kLow[p];  // the bytes of the digits before the point
+  if (!digits(head, whole) || !digits(tail, kHigh[kD])) return false;
+  // The digits before the point come out times 10^(8 - kPoint) = 10^(kD - 1).
+  const std::uint64_t m = 10 * eight_digits(head & whole) + eight_digits(tail & kHigh[kD]);
+  if (m == 0) return false;  // zero, and a minus sign before zero digits, render otherwise
+  // The decimals up to the last that is not 0.
+  const std::uint64_t not_zero = (tail ^ '0' * kEach) & kHigh[kD];
+  const int kept = std::max(0, kD - std::countl_zero(not_zero) / 8);
+  // 7 significant digits only where a float tells every such decimal apart
+  // (with no decimal kept, or none before the point, there are at most 5).
+  const int significant = kept > 0 && before > 0 ? before + kept : 0;
+  if (significant > 7 || (significant == 7 && before < 2)) return false;
+  const float v = decimal_value(static_cast<std::uint32_t>(m), kD);
+  out = negative ? -v : v;
+  shown.begin = static_cast<std::uint8_t>(p);
+  shown.end = static_cast<std::uint8_t>(kPoint + 1 + std::max(kept, 1));
+  return true;
 }
 
 }  // namespace
@@ -161,8 +159,8 @@ bool read_by_words(const char* f, float& out, RenderedDigits& shown) {
 bool read_rendered(std::string_view field, int w, int d, float& out, RenderedDigits& shown) {
   // The reals of the usual cards: F10.5 (and the characteristics' F10.4).
   if (field.size() == 10 && w == 10) {
-    if (d == 5) return read_by_words<10, 5>(field.data(), out, shown);
-    if (d == 4) return read_by_words<10, 4>(field.data(), out, shown);
+    if (d == 5) return read_f10<5>(field.data(), out, shown);
+    if (d == 4) return read_f10<4>(field.data(), out, shown);
   }
   return read_rendered_by_columns(field, w, d, out, shown);
 }

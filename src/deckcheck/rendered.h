@@ -21,8 +21,8 @@ struct RenderedDigits {
   std::uint8_t end = 0;
 };
 
-// The float nearest digits x 10^-places, digits below 2^24 and places
-// from -10 to 10 (what the division of two floats gives for places >= 0).
+// The float nearest digits x 10^-places, for places from -10 to 10 (digits
+// below 2^24 for places below 0).
 float decimal_value(std::uint32_t digits, int places);
 
 // Whether the field of Fw.d renders as itself, and then what it reads as

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "textio/numbers.h"
+
 namespace pvt::deckcheck {
 namespace {
 
@@ -24,6 +26,23 @@ TEST(DecimalValue, IsTheDivisionsFloatForEveryDigitsAndPlaces) {
   for (int places = -10; places < 0; ++places)
     for (const std::uint32_t m : {1u, 7u, 9999999u, 16777215u})
       EXPECT_EQ(decimal_value(m, places), static_cast<float>(m) * kPow10[-places]) << m << "e" << -places;
+}
+
+// Beyond the table, up to 2^32: the float the real syntax reads from the
+// same decimal.
+TEST(DecimalValue, IsWhatTheRealSyntaxReadsUpTo2To32) {
+  std::mt19937 rng(5);
+  for (int i = 0; i < 300000; ++i) {
+    const std::uint32_t m = static_cast<std::uint32_t>(rng());
+    const int places = static_cast<int>(rng() % 11);
+    std::string text = std::to_string(m);
+    if (text.size() <= static_cast<std::size_t>(places))
+      text.insert(0, static_cast<std::size_t>(places) + 1 - text.size(), '0');
+    text.insert(text.size() - static_cast<std::size_t>(places), ".");
+    float v = 0.0f;
+    ASSERT_EQ(parse_real(text, 0, &v), ErrorCode::kNone) << text;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(decimal_value(m, places)), std::bit_cast<std::uint32_t>(v)) << text;
+  }
 }
 
 // A field of the usual descriptors, most of them close to what pvtdeck
