@@ -31,7 +31,7 @@ std::int32_t free_integer(std::string_view token) {
 
 void Replies::wait_enter() { read_free(nullptr, 0); }
 
-std::string_view Replies::read_raw_line() {
+std::string_view Replies::read_line_through() {
   std::string_view line;
   const bool got = trail_ == nullptr ? keyboard_.next_line(&line) : trail_->next_line(keyboard_, &line);
   if (!got) fail_read(ErrorCode::kEndOfFile);
