@@ -46,14 +46,20 @@ void fill(char* out, char c, int n) {
 void fill_stars(int w, char* out) { fill(out, '*', w); }
 
 // The blanks in front of a text of w - blanks characters, written before
-// the text: one store that the text then partly covers, when it can.
+// the text, which then covers what is too much: stores of eight or four
+// blanks, and no call (a call on the way makes the renderers keep their
+// values in saved registers).
 inline void blanks_in_front(char* out, int w, int blanks) {
-  if (blanks <= 8 && w >= 8)
+  if (blanks <= 8 && w >= 8) {
     std::memcpy(out, "        ", 8);
-  else if (blanks <= 4 && w >= 4)
+  } else if (blanks <= 4 && w >= 4) {
     std::memcpy(out, "    ", 4);
-  else
-    fill(out, ' ', blanks);
+  } else if (blanks > 8) {
+    for (int i = 0; i < blanks - 8; i += 8) std::memcpy(out + i, "        ", 8);
+    std::memcpy(out + blanks - 8, "        ", 8);
+  } else {
+    for (int i = 0; i < blanks; ++i) out[i] = ' ';
+  }
 }
 
 // Right-aligns the `len` characters ending at `end` in a field of w.
@@ -146,11 +152,11 @@ int digit_count(std::uint64_t v) {
 }
 
 // Right-aligns the text in a field of w, or fills it with asterisks.
-// `whole` (no digit when 0) and `fraction` (d digits, d <= 9) are the parts
-// of the rounded value; the text is the sign, `whole`, the point,
-// `fraction`.
-void place_parts(std::uint32_t whole, std::uint32_t fraction, int d, bool negative, int w, char* out) {
-  const int whole_digits = whole == 0 ? 0 : digit_count(whole);
+// `whole` (of `whole_digits` digits, none when 0) and `fraction` (d digits,
+// d <= 9) are the parts of the rounded value; the text is the sign,
+// `whole`, the point, `fraction`.
+void place_parts(std::uint32_t whole, int whole_digits, std::uint32_t fraction, int d, bool negative, int w,
+                 char* out) {
   const int len = (negative ? 1 : 0) + whole_digits + 1 + d;
   if (len > w) {
     fill_stars(w, out);
@@ -199,35 +205,48 @@ void place_zero(bool negative, int d, int w, char* out) {
 // 1 <= r <= 63 (2^-40 <= |x| < 2^23, so E <= 7) and d <= 9, so that
 // m * 10^d < 2^54 and every step is exact in 64 bits.
 void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out) {
-  const std::uint64_t y = static_cast<std::uint64_t>(m) * kPow10.v[d];  // |x| * 10^d * 2^r
+  const std::uint64_t unit = kPow10.v[d];
+  const std::uint64_t y = static_cast<std::uint64_t>(m) * unit;  // |x| * 10^d * 2^r
   const std::uint64_t half = std::uint64_t{1} << (r - 1);
-  const std::uint64_t floor = y >> r;  // floor(|x| * 10^d)
-  if (floor == 0) {
-    // |x| < 10^-d. Below 10^-(d+1) nothing shows, not even the sign;
-    // otherwise the first digit cut off decides one unit of the d-th decimal.
-    const std::uint64_t tenth = ((std::uint64_t{1} << r) + 9) / 10;  // y >= this: |x| * 10^d >= 0.1
-    if (y < tenth || y < half) {
-      place_zero(negative && y >= tenth, d, w, out);
-      return;
-    }
-  }
   // v: the rounded value times 10^d. With d + E <= 7 every one of the d
   // decimals is kept; otherwise seven significant digits, s = 7 - E of the
   // decimals, 0 <= s < d, and zeros after them.
   std::uint64_t v;
-  if (floor == 0) {
-    v = 1;
-  } else if (floor < kPow10.v[7]) {
-    v = (y + half) >> r;
+  std::uint32_t whole = r < 32 ? m >> r : 0;  // floor(|x|)
+  int whole_digits = 0;
+  if (whole != 0) {
+    // |x| >= 1: E is the count of digits of its whole part.
+    whole_digits = digit_count(whole);
+    if (d + whole_digits <= 7) {
+      v = (y + half) >> r;
+    } else {
+      const int s = 7 - whole_digits;
+      v = ((static_cast<std::uint64_t>(m) * kPow10.v[s] + half) >> r) * kPow10.v[d - s];
+    }
   } else {
-    const int s = 7 + d - digit_count(floor);
-    v = ((static_cast<std::uint64_t>(m) * kPow10.v[s] + half) >> r) * kPow10.v[d - s];
+    const std::uint64_t floor = y >> r;  // floor(|x| * 10^d)
+    if (floor == 0) {
+      // |x| < 10^-d. Below 10^-(d+1) nothing shows, not even the sign;
+      // otherwise the first digit cut off decides one unit of the d-th decimal.
+      const std::uint64_t tenth = ((std::uint64_t{1} << r) + 9) / 10;  // y >= this: |x| * 10^d >= 0.1
+      if (y < tenth || y < half) {
+        place_zero(negative && y >= tenth, d, w, out);
+        return;
+      }
+      v = 1;
+    } else if (floor < kPow10.v[7]) {
+      v = (y + half) >> r;
+    } else {
+      const int s = 7 + d - digit_count(floor);
+      v = ((static_cast<std::uint64_t>(m) * kPow10.v[s] + half) >> r) * kPow10.v[d - s];
+    }
   }
   // The whole part is floor(|x|), or one more when the rounding carried into it.
-  std::uint32_t whole = r < 32 ? m >> r : 0;
-  const std::uint64_t unit = kPow10.v[d];
-  if (v >= (whole + std::uint64_t{1}) * unit) ++whole;
-  place_parts(whole, static_cast<std::uint32_t>(v - whole * unit), d, negative, w, out);
+  if (v >= (whole + std::uint64_t{1}) * unit) {
+    ++whole;
+    if (whole_digits == 0 || whole == kPow10.v[whole_digits]) ++whole_digits;
+  }
+  place_parts(whole, whole_digits, static_cast<std::uint32_t>(v - whole * unit), d, negative, w, out);
 }
 
 }  // namespace
