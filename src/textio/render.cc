@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 
+#include "textio/bytes.h"
+
 namespace pvt {
 namespace {
 
@@ -254,8 +256,8 @@ void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out
 void render_text(std::string_view text, int w, char* out) {
   const auto width = static_cast<std::size_t>(w);
   const std::size_t len = text.size() < width ? text.size() : width;
-  std::memset(out, ' ', width - len);
-  std::memcpy(out + (width - len), text.data(), len);
+  fill_bytes(out, ' ', width - len);
+  copy_bytes(out + (width - len), text.data(), len);
 }
 
 void render_int(std::int32_t value, int w, char* out) {
