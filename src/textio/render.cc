@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "textio/bytes.h"
+#include "textio/digits.h"
 
 namespace pvt {
 namespace {
@@ -98,18 +99,6 @@ bool at_least_pow10(std::uint32_t m, int k, int j) {
   return a >= (static_cast<u128>(1) << -sh);
 }
 
-// "00" to "99".
-struct PairTable {
-  char v[200];
-  constexpr PairTable() : v() {
-    for (int i = 0; i < 100; ++i) {
-      v[2 * i] = static_cast<char>('0' + i / 10);
-      v[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr PairTable kPairs;
-
 // 10^n for n = 0..19.
 struct Pow10Table {
   std::uint64_t v[20];
@@ -126,7 +115,7 @@ char* digits_before(std::uint64_t v, int n, char* end) {
   char* const start = end - n;
   while (end - start >= 2) {
     end -= 2;
-    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v % 100) * 2, 2);
+    std::memcpy(end, kDigitPairs.v + static_cast<std::size_t>(v % 100) * 2, 2);
     v /= 100;
   }
   if (end != start) end[-1] = static_cast<char>('0' + v);
@@ -138,7 +127,7 @@ char* digits_before32(std::uint32_t v, int n, char* end) {
   for (int pairs = n >> 1; pairs > 0; --pairs) {
     const std::uint32_t rest = v / 100;
     end -= 2;
-    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v - rest * 100) * 2, 2);
+    std::memcpy(end, kDigitPairs.v + static_cast<std::size_t>(v - rest * 100) * 2, 2);
     v = rest;
   }
   if (n & 1) *--end = static_cast<char>('0' + v);
@@ -165,10 +154,11 @@ void place_parts(std::uint32_t whole, int whole_digits, std::uint32_t fraction, 
     return;
   }
   blanks_in_front(out, w, w - len);
-  char* p = digits_before32(fraction, d, out + w);
-  *--p = '.';
-  p = digits_before32(whole, whole_digits, p);
-  if (negative) p[-1] = '-';
+  char* const point = out + w - d - 1;
+  decimal_digits(fraction, d, point + 1);
+  *point = '.';
+  decimal_digits(whole, whole_digits, point - whole_digits);
+  if (negative) point[-1 - whole_digits] = '-';
 }
 
 // The text of a real from its rounded digits: q >= 1 (the value times 10^s,
@@ -206,7 +196,7 @@ void place_zero(bool negative, int d, int w, char* out) {
 // The short road for the usual values: a normal float m * 2^-r with
 // 1 <= r <= 63 (2^-40 <= |x| < 2^23, so E <= 7) and d <= 9, so that
 // m * 10^d < 2^54 and every step is exact in 64 bits.
-void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out) {
+[[gnu::always_inline]] inline void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out) {
   const std::uint64_t unit = kPow10.v[d];
   const std::uint64_t y = static_cast<std::uint64_t>(m) * unit;  // |x| * 10^d * 2^r
   const std::uint64_t half = std::uint64_t{1} << (r - 1);
@@ -285,7 +275,7 @@ void render_real(float value, int w, int d, char* out) {
   render_real_exact(value, w, d, out);
 }
 
-void render_real_exact(float value, int w, int d, char* out) {
+[[gnu::noinline]] void render_real_exact(float value, int w, int d, char* out) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFF;
