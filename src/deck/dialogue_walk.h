@@ -56,9 +56,10 @@ class StepWalk {
   //   std::int32_t count(Count) const
   //   bool recounts(Count) const   (a count known only after its repeat
   //                                 began, taken again at each pass's end)
-  // Calling next() again before pass() returns the same step.
+  // Calling next() again before pass() returns the same step. Steps whose
+  // op is in `skip` (a set of 1 << op) are passed over on the way.
   template <class Owner>
-  const Step* next(const Owner& owner);
+  const Step* next(const Owner& owner, std::uint32_t skip = 0);
   // Moves past the step next() returned.
   void pass() { ++pc_; }
   bool at_end() const { return pc_ >= kCreatePass.size(); }
@@ -81,8 +82,17 @@ class StepWalk {
   std::uint8_t depth_ = 0;
 };
 
+// The ops of the steps that only ask: a walk for the cards passes over
+// them, one for the replies over the cards (and both over kSet).
+inline constexpr std::uint32_t kQuestionOps =
+    1u << static_cast<unsigned>(Op::kShow) | 1u << static_cast<unsigned>(Op::kAsk) |
+    1u << static_cast<unsigned>(Op::kAskList) | 1u << static_cast<unsigned>(Op::kSet);
+inline constexpr std::uint32_t kCardOps = 1u << static_cast<unsigned>(Op::kShow) |
+                                          1u << static_cast<unsigned>(Op::kCard) |
+                                          1u << static_cast<unsigned>(Op::kSet);
+
 template <class Owner>
-const Step* StepWalk::next(const Owner& owner) {
+const Step* StepWalk::next(const Owner& owner, std::uint32_t skip) {
   while (pc_ < kCreatePass.size()) {
     const Step& s = kCreatePass[pc_];
     switch (s.op) {
@@ -119,7 +129,10 @@ const Step* StepWalk::next(const Owner& owner) {
         }
         ++pc_;
         break;
-      default: return &s;
+      default:
+        if ((skip >> static_cast<unsigned>(s.op) & 1u) == 0) return &s;
+        ++pc_;
+        break;
     }
   }
   return nullptr;

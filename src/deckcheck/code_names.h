@@ -32,6 +32,13 @@ std::string_view start_name(std::string_view ibegin);
 // its value is in its table; empty for any other field.
 std::string_view field_code_name(const Field& f);
 
+// Whether the values of `var` are codes that have names.
+constexpr bool has_code_name(dialogue::Var var) {
+  using dialogue::Var;
+  return var == Var::kNumb || var == Var::kIprocs || var == Var::kIpr || var == Var::kIcorr ||
+         var == Var::kIphase || var == Var::kIbegin;
+}
+
 }  // namespace pvt::deckcheck
 
 #endif  // PVTDECK_DECKCHECK_CODE_NAMES_H_

@@ -53,18 +53,16 @@ Cursor::State Cursor::next() {
   if (stopped_ != State::kCard) return stopped_;
   if (at_card_) return State::kCard;
   for (;;) {
-    const Step* s = walk_.next(*this);
+    // The questions are passed over: nothing of them is on the cards.
+    const Step* s = walk_.next(*this, dialogue::kQuestionOps);
     if (s == nullptr) {
       if (!walk_.at_end()) return State::kChoice;
       stopped_ = State::kDone;
       return stopped_;
     }
-    if (s->op == Op::kCard) {
-      make_spec(*s);
-      at_card_ = true;
-      return State::kCard;
-    }
-    walk_.pass();  // a question or a set: nothing on the cards
+    make_spec(*s);
+    at_card_ = true;
+    return State::kCard;
   }
 }
 

@@ -12,107 +12,165 @@ namespace pvt::deckcheck {
 
 namespace {
 
-void quoted(std::string_view s, std::string& out) {
-  out += '\'';
-  out += s;
-  out += '\'';
+// A row put together in a buffer of its own and added to its string in one
+// piece at the end: the pieces of a row cost no call each.
+class Row {
+ public:
+  explicit Row(std::string& out) : out_(out) {}
+  ~Row() { out_.append(buf_, n_); }
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  void put(char c) {
+    if (n_ == sizeof buf_) spill();
+    buf_[n_++] = c;
+  }
+  void put(std::string_view s) {
+    if (s.size() > sizeof buf_ - n_) {
+      spill();
+      if (s.size() > sizeof buf_) {
+        out_ += s;
+        return;
+      }
+    }
+    for (const char c : s) buf_[n_++] = c;
+  }
+  void number(long v, std::size_t width = 0) {
+    char digits[24];
+    const std::size_t len =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+    for (std::size_t k = len; k < width; ++k) put(' ');
+    put(std::string_view(digits, len));
+  }
+  void quoted(std::string_view s) {
+    put('\'');
+    put(s);
+    put('\'');
+  }
+
+ private:
+  void spill() {
+    out_.append(buf_, n_);
+    n_ = 0;
+  }
+
+  std::string& out_;
+  char buf_[512];
+  std::size_t n_ = 0;
+};
+
+// A field as pvtdeck renders it: its digits from the first, less the
+// zeros that end its decimals after the first, with a 0 before a point
+// that comes first.
+void put_rendered(std::string_view text, int decimals, Row& out) {
+  std::size_t first = 0;
+  while (text[first] == ' ') ++first;
+  const std::size_t point = text.size() - static_cast<std::size_t>(decimals) - 1;
+  std::size_t end = text.size();
+  while (end > point + 2 && text[end - 1] == '0') --end;
+  if (text[first] == '-') {
+    out.put('-');
+    ++first;
+  }
+  if (first == point) out.put('0');
+  out.put(text.substr(first, end - first));
 }
 
-void number(long n, std::string& out) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, r.ptr);
+void put_real(const Field& f, Row& out) {
+  if (f.rendered)
+    put_rendered(f.text, f.item->decimals, out);
+  else
+    out.put(shown_real(f));
 }
 
-void right(long n, std::size_t width, std::string& out) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, n);
-  const std::size_t len = static_cast<std::size_t>(r.ptr - buf);
-  if (len < width) out.append(width - len, ' ');
-  out.append(buf, len);
-}
-
-void shown_value(const Field& f, std::string& out) {
+void shown_value(const Field& f, Row& out) {
   switch (f.state) {
-    case FieldState::kAsterisks: out += trimmed(f.text); return;
+    case FieldState::kAsterisks: out.put(trimmed(f.text)); return;
     case FieldState::kUnreadable:
-    case FieldState::kMissing: out += '?'; return;
+    case FieldState::kMissing: out.put('?'); return;
     case FieldState::kOk: break;
   }
   if (f.is_int())
-    number(f.integer, out);
+    out.number(f.integer);
   else if (f.is_real())
-    append_shown_real(f, out);
+    put_real(f, out);
   else
-    quoted(trimmed_right(f.padded()), out);
+    out.quoted(trimmed_right(f.padded()));
 }
 
 // A coded value with the name its screen gives it: 3 (DEWPOINT PRESSURE).
-void shown(const Field& f, std::string& out) {
+void shown(const Field& f, Row& out) {
   shown_value(f, out);
+  if (!has_code_name(f.var)) return;
   const std::string_view name = field_code_name(f);
   if (name.empty()) return;
-  out += " (";
-  out += name;
-  out += ')';
+  out.put(" (");
+  out.put(name);
+  out.put(')');
 }
 
 // NAME=value for single values; NAME(a-b)=v ... for the values of a list
 // card, and one text for the 16 pieces of a title.
-void values(const Card& card, std::string& s) {
+void values(const Card& card, Row& s) {
   if (!is_placed(card.kind)) {
-    quoted(card.text.substr(0, 60), s);
-    if (card.text.size() > 60) s += "...";
+    s.quoted(card.text.substr(0, 60));
+    if (card.text.size() > 60) s.put("...");
     return;
   }
   if (card.kind == CardKind::kTitle || card.kind == CardKind::kStreamTitle) {
     std::string text;
     for (const Field& f : card.fields) text += f.padded();
-    s += card.fields.front().name;
-    s += '=';
-    quoted(trimmed_right(text), s);
+    s.put(card.fields.front().name);
+    s.put('=');
+    s.quoted(trimmed_right(text));
     return;
   }
   if (card.fields.empty()) {
-    s += "(no values)";
+    s.put("(no values)");
     return;
   }
   const Field& first = card.fields.front();
   if (first.index > 0) {
-    s += first.name;
-    s += '(';
-    number(first.index, s);
+    s.put(first.name);
+    s.put('(');
+    s.number(first.index);
     if (card.fields.size() > 1) {
-      s += '-';
-      number(card.fields.back().index, s);
+      s.put('-');
+      s.number(card.fields.back().index);
     }
-    s += ")=";
+    s.put(")=");
     for (std::size_t i = 0; i < card.fields.size(); ++i) {
-      if (i > 0) s += ' ';
+      if (i > 0) s.put(' ');
       shown(card.fields[i], s);
     }
   } else {
     for (std::size_t i = 0; i < card.fields.size(); ++i) {
-      // " NAME=" in one piece.
-      char label[32];
-      std::size_t n = 0;
-      if (i > 0) label[n++] = ' ';
-      const std::string_view name = card.fields[i].name.substr(0, sizeof label - 2);
-      for (const char ch : name) label[n++] = ch;
-      label[n++] = '=';
-      s.append(label, n);
+      if (i > 0) s.put(' ');
+      s.put(card.fields[i].name);
+      s.put('=');
       shown(card.fields[i], s);
     }
   }
   for (const Field& f : card.characteristics) {
-    s += ' ';
-    s += f.name;
-    s += '=';
+    s.put(' ');
+    s.put(f.name);
+    s.put('=');
     if (f.ok())
-      append_shown_real(f, s);
+      put_real(f, s);
     else
-      quoted(trimmed(f.text), s);
+      s.quoted(trimmed(f.text));
   }
+}
+
+void values(const Card& card, std::string& out) {
+  Row row(out);
+  values(card, row);
+}
+
+void number(long n, std::string& out) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 std::string plural(int n, const char* word) {
@@ -136,31 +194,12 @@ void append_diagnostic(const Diagnostic& d, bool with_line, std::string& s) {
 
 constexpr std::size_t kFlushAt = 1 << 16;
 
-// A field as pvtdeck renders it: its digits from the first, less the
-// zeros that end its decimals after the first, with a 0 before a point
-// that comes first.
-void append_rendered(std::string_view text, int decimals, std::string& out) {
-  std::size_t first = 0;
-  while (text[first] == ' ') ++first;
-  const std::size_t point = text.size() - static_cast<std::size_t>(decimals) - 1;
-  std::size_t end = text.size();
-  while (end > point + 2 && text[end - 1] == '0') --end;
-  char buf[Format::kMaxWidth + 2];
-  std::size_t n = 0;
-  if (text[first] == '-') {
-    buf[n++] = '-';
-    ++first;
-  }
-  if (first == point) buf[n++] = '0';
-  for (std::size_t k = first; k < end; ++k) buf[n++] = text[k];
-  out.append(buf, n);
-}
-
 }  // namespace
 
 void append_shown_real(const Field& f, std::string& out) {
   if (f.rendered) {
-    append_rendered(f.text, f.item->decimals, out);
+    Row row(out);
+    put_rendered(f.text, f.item->decimals, row);
     return;
   }
   char buf[Format::kMaxWidth];
@@ -178,20 +217,14 @@ std::string shown_real(const Field& f) {
   return s;
 }
 
-void listing_row(const Card& card, std::string& row) {
-  // The line number in 4 columns, a blank, the kind in 13, a blank: in one piece.
-  char head[48];
-  const std::size_t digits = static_cast<std::size_t>(std::to_chars(head, head + 24, card.line).ptr - head);
-  const std::size_t lead = digits < 4 ? 4 - digits : 0;
-  std::memmove(head + lead, head, digits);
-  std::memset(head, ' ', lead);
-  std::size_t n = lead + digits;
-  head[n++] = ' ';
+void listing_row(const Card& card, std::string& out) {
+  Row row(out);
+  row.number(card.line, 4);
+  row.put(' ');
   const std::string_view kind = card_kind_name(card.kind);
-  std::memcpy(head + n, kind.data(), kind.size());
-  n += kind.size();
-  while (n < lead + digits + 15) head[n++] = ' ';
-  row.append(head, n);
+  row.put(kind);
+  for (std::size_t k = kind.size(); k < 13; ++k) row.put(' ');
+  row.put(' ');
   values(card, row);
 }
 
@@ -235,7 +268,7 @@ void Listing::end(std::span<const Diagnostic> found, const Summary& summary) {
     // Past the last line it stands under an "end of deck" row; about an
     // earlier line it names the line.
     if (d.line > last_line_ && !past) {
-      right(d.line, 4, buffer_);
+      Row(buffer_).number(d.line, 4);
       buffer_ += " end of deck\n";
       past = true;
     }

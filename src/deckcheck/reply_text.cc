@@ -39,55 +39,37 @@ std::optional<float> value_of_rendered(std::string_view field, int w, int d) {
   if (negative) ++p;
   if (*point != '.' || (p < point && *p == '0')) return std::nullopt;
   const int before = static_cast<int>(point - p);  // the decimal exponent when not 0
-  // The digits, the point left out: the first that is not 0 and the last
-  // that is not 0 tell the significant digits.
+  if (before + d > 19) return std::nullopt;
+  // The zeros that end the digits (the point passed over), then the digits
+  // before them as one number.
+  const char* last = end;  // one past the last digit that is not 0
+  int zeros = 0;
+  while (last > p) {
+    const char c = last[-1];
+    if (c == '.' && last - 1 == point) {
+      --last;
+      continue;
+    }
+    if (c != '0') break;
+    --last;
+    ++zeros;
+  }
+  if (last == p) return std::nullopt;  // zero, and a minus sign before zero digits, render otherwise
   std::uint64_t digits = 0;
-  int count = 0;   // digits taken
-  int first = -1;  // the first that is not 0
-  int last = -1;   // the last that is not 0
-  for (const char* q = p; q < end; ++q) {
+  for (const char* q = p; q < last; ++q) {
     if (q == point) continue;
     const unsigned c = static_cast<unsigned char>(*q) - static_cast<unsigned>('0');
     if (c > 9) return std::nullopt;
-    if (c != 0) {
-      if (first < 0) first = count;
-      last = count;
-    }
     digits = digits * 10 + c;
-    ++count;
   }
-  if (first < 0 || count > 19) return std::nullopt;
-  const int significant = last - first + 1;  // up to the last that is not 0
-  // Zero, and a minus sign before zero digits, render otherwise; so may
-  // 7 significant digits where a float does not tell all of them apart.
-  if (!(significant <= 6 || (significant == 7 && before >= 2 && before <= 9))) return std::nullopt;
-  // The field's decimal is its digits to the last that is not 0 times a
-  // power of ten, both exact in a float, so one operation rounds it
-  // correctly to the nearest float.
-  static constexpr std::uint64_t kPow10Int[] = {1,
-                                                10,
-                                                100,
-                                                1000,
-                                                10000,
-                                                100000,
-                                                1000000,
-                                                10000000,
-                                                100000000,
-                                                1000000000,
-                                                10000000000,
-                                                100000000000,
-                                                1000000000000,
-                                                10000000000000,
-                                                100000000000000,
-                                                1000000000000000,
-                                                10000000000000000,
-                                                100000000000000000,
-                                                1000000000000000000};
+  // 7 significant digits only where a float tells every such decimal apart.
+  if (!(digits < 1000000 || (digits < 10000000 && before >= 2 && before <= 9))) return std::nullopt;
+  // The field's decimal is those digits times a power of ten, both exact
+  // in a float, so one operation rounds it correctly to the nearest float.
   static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  const int zeros = count - 1 - last;  // after the last digit that is not 0
   const int places = d - zeros;
   if (places < -10 || places > 10) return std::nullopt;
-  const float m = static_cast<float>(digits / kPow10Int[zeros]);
+  const float m = static_cast<float>(digits);
   const float v = places >= 0 ? m / kPow10[places] : m * kPow10[-places];
   return negative ? -v : v;
 }

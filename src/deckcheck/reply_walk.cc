@@ -219,12 +219,9 @@ ReplyWalk::Done ReplyWalk::ask_list(const Step& s, Out& out) {
 }
 
 bool ReplyWalk::run(Out& out) {
-  while (const Step* s = walk_.next(*this)) {
-    Done done = Done::kAnswered;
-    if (s->op == Op::kAsk)
-      done = ask(*s, out);
-    else if (s->op == Op::kAskList)
-      done = ask_list(*s, out);
+  // The cards are passed over: the values come from them by give().
+  while (const Step* s = walk_.next(*this, dialogue::kCardOps)) {
+    const Done done = s->op == Op::kAsk ? ask(*s, out) : ask_list(*s, out);
     if (done == Done::kRefused) return false;
     if (done == Done::kWaits) return true;
     walk_.pass();
