@@ -85,22 +85,21 @@ std::string where(const Field& f) {
   return s + " (" + columns_text(f.column, f.width) + ')';
 }
 
-void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
+// The usual field, as pvtdeck writes it, in one pass; false for any other.
+bool read_plain(Field& f) {
+  if (f.is_real()) return f.rendered = read_rendered(f.text, f.width, f.item->decimals, f.real, f.digits);
+  return plain_integer(f.text, &f.integer);
+}
+
+// A field that is not as pvtdeck writes it, by the replies' syntax, with
+// what is wrong with it. Kept out of the card's loop, which seldom needs it.
+[[gnu::noinline]] void read_numeric(Field& f, std::size_t line_length, Diagnostics& d, int line) {
   if (static_cast<std::size_t>(f.column - 1 + f.width) > line_length) {
     f.state = FieldState::kMissing;
     const bool none = static_cast<std::size_t>(f.column - 1) >= line_length;
     d.error(line, std::min(static_cast<int>(line_length) + 1, f.column + f.width - 1),
             "card too short: it ends at column " + std::to_string(line_length) +
                 (none ? ", before " : ", inside ") + where(f));
-    return;
-  }
-  if (f.is_real()) {
-    // The usual field, as pvtdeck writes it, in one pass.
-    if (read_rendered(f.text, f.width, f.item->decimals, f.real, f.digits)) {
-      f.rendered = true;
-      return;
-    }
-  } else if (plain_integer(f.text, &f.integer)) {
     return;
   }
   const Digits digits(f.text);
@@ -311,7 +310,9 @@ void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnosti
     f->integer = 0;
     f->real = 0.0f;
     f->rendered = false;
-    if (!f->is_text()) read_numeric(*f, line.text.size(), d, line.number);
+    if (!f->is_text() &&
+        !(static_cast<std::size_t>(span.column + span.width) <= line.text.size() && read_plain(*f)))
+      read_numeric(*f, line.text.size(), d, line.number);
     ++f;
   }
   check_length(card, d);

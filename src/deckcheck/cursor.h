@@ -67,19 +67,21 @@ class Cursor {
   bool known(const Card& card, const Field& f, Diagnostics& d) const;
   void header(const Card& card, Diagnostics& d);
 
+  // In an order that leaves no padding at the end: the reading copies a
+  // cursor for every line, and a copy of whole words is a few moves.
   dialogue::StepWalk walk_;
   bool at_card_ = false;  // spec_ is made for the walk's step
   State stopped_ = State::kCard;
+  Fk fk_ = Fk::kUnknown;
   std::int32_t list_card_ = 0;  // the card of a list step
   std::int32_t list_cards_ = 0;
+  int nfeed_line_ = 0;
   CardSpec spec_;
 
   // The values that steer the order, from the cards read.
   dialogue::Steering v_;
-  int nfeed_line_ = 0;
   int feeds_ = 0;
   int ak_line_ = 0, ak_column_ = 0;
-  Fk fk_ = Fk::kUnknown;
 };
 
 }  // namespace pvt::deckcheck
