@@ -19,19 +19,14 @@ long StringSource::read(char* buf, std::size_t size) {
   return static_cast<long>(n);
 }
 
-const DeckLine* LineSource::line(std::size_t i) {
+const DeckLine* LineSource::read_to(std::size_t i) {
   if (i < first_) return nullptr;
   while (i >= count())
     if (!read_line()) return nullptr;
   return &ring_[(head_ + (i - first_)) & (ring_.size() - 1)];
 }
 
-void LineSource::release(std::size_t i) {
-  while (first_ < i && size_ > 0) {
-    head_ = (head_ + 1) & (ring_.size() - 1);
-    --size_;
-    ++first_;
-  }
+void LineSource::drop_chunks() {
   while (chunks_.size() > 1 && chunks_.front().end_line <= first_) chunks_.pop_front();
 }
 
@@ -104,7 +99,7 @@ bool LineSource::fill() {
     start_ = 0;
     scan_ = partial;
     chunks_.push_back(std::move(fresh));
-    release(first_);
+    drop_chunks();
   }
   Chunk& c = chunks_.back();
   const long n = in_.read(c.data.get() + c.size, c.capacity - c.size);

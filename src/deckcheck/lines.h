@@ -9,6 +9,7 @@
 #ifndef PVTDECK_DECKCHECK_LINES_H_
 #define PVTDECK_DECKCHECK_LINES_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -53,9 +54,20 @@ class LineSource {
   // The line of index i (0-based), reading on as far as needed; null past
   // the last line. The pointer is good until the next call of line(); the
   // line's text stays valid until release() passes it.
-  const DeckLine* line(std::size_t i);
+  const DeckLine* line(std::size_t i) {
+    // A line kept is found in place; the one after them is read.
+    if (i >= first_ && i < count()) return &ring_[(head_ + (i - first_)) & (ring_.size() - 1)];
+    return read_to(i);
+  }
   // The lines before index i are no longer needed.
-  void release(std::size_t i);
+  void release(std::size_t i) {
+    if (i <= first_) return;
+    const std::size_t n = std::min(i - first_, size_);
+    head_ = (head_ + n) & (ring_.size() - 1);
+    size_ -= n;
+    first_ += n;
+    if (chunks_.size() > 1 && chunks_.front().end_line <= first_) drop_chunks();
+  }
 
   // Known once line() has returned null: the count of lines, and whether a
   // Ctrl-Z followed the last one.
@@ -71,6 +83,8 @@ class LineSource {
     std::size_t size = 0;
     std::size_t end_line = 0;  // one past the index of the last line it holds
   };
+  const DeckLine* read_to(std::size_t i);
+  void drop_chunks();
   bool read_line();
   bool fill();
   void add(std::size_t start, std::size_t end, LineEnd kind);
