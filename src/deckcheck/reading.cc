@@ -239,12 +239,12 @@ void Reader::choose_fk() {
   // without them breaks too, so that a deck that reads cleanly pays nothing.
   if (leave_out && reach_with.line == lines_.line(next_)->number && !reads_through(reach_without, until) &&
       with.next() == Cursor::State::kCard) {
+    auto better = [&](const std::string& shifted) {
+      return trial_shifted(with, next_, shifted, until, {}).line > reach_without.line;
+    };
     const std::string_view text = lines_.line(next_)->text;
-    const std::string left = ' ' + std::string(text);
-    const bool right_better =
-        !text.empty() && text[0] == ' ' &&
-        trial_shifted(with, next_, std::string(text.substr(1)), until, {}).line > reach_without.line;
-    leave_out = !right_better && trial_shifted(with, next_, left, until, {}).line <= reach_without.line;
+    const bool right = !text.empty() && text[0] == ' ' && better(std::string(text.substr(1)));
+    leave_out = !right && !better(' ' + std::string(text));
   }
   cursor_.choose_fk(!leave_out);
   if (!leave_out) return;
