@@ -15,6 +15,7 @@
 #include "checks.h"
 #include "textio/console.h"
 #include "textio/format.h"
+#include "textio/layout.h"
 #include "textio/record.h"
 
 namespace {
@@ -31,6 +32,20 @@ class RecordSink : public pvt::Sink {
 
  private:
   std::string record_;
+};
+
+// The same, giving room for every other whole record, as the input file
+// gives it while its block has room.
+class RoomSink : public RecordSink {
+ public:
+  char* record_room(std::size_t n) override {
+    if (++asked_ % 2 == 0) return nullptr;
+    records.emplace_back(n, '?');
+    return records.back().data();
+  }
+
+ private:
+  int asked_ = 0;
 };
 
 class Capture : public pvt::OutStream {
@@ -107,6 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole_screen.bytes != walked_screen.bytes) fuzz::broken("a screen form gave other bytes than the walk");
     if (whole_file.records != walked_file.records) fuzz::broken("a layout gave other records than the walk");
     if (whole_open != walked_open) fuzz::broken("a screen form left another open-line state");
+    const Layout layout(format, values.size());
+    if (layout.usable()) {
+      RecordSink laid_out;
+      layout.write(laid_out, values.data());
+      RoomSink in_place;
+      layout.write(in_place, values.data());
+      if (laid_out.records != walked_file.records) fuzz::broken("a layout gave other records than the walk");
+      if (in_place.records != walked_file.records) fuzz::broken("records made in place differ from the walk's");
+    }
   } catch (const std::logic_error&) {
     // A malformed list.
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/layout.h"
 #include "textio/list_table.h"
 #include "textio/platform.h"
 #include "textio/screen_form.h"
@@ -73,13 +74,19 @@ class ScreenSink : public Sink {
   void end_record() override;
   void record(std::string_view chars) override;
   void write_all(const Format& format, const FieldValue* values, std::size_t count) override;
-  // The same, with the forms of this write kept by the caller.
+  // The same, with the forms of this write kept by the caller. Once made, a
+  // form that the screen's block has room for is copied into it and its
+  // numbers rendered in place; anything else goes by write_kept().
   void write_all(ScreenForms& forms, const Format& format, const FieldValue* values, std::size_t count) {
-    const int state = open_line_ ? 1 : 0;
-    if (count == 0 && forms.made[state] && forms.state[state].usable && len_ == 0 && !split_) {
-      out_.write(forms.state[state].bytes);  // a question without numbers, as laid out before
-      open_line_ = true;
-      return;
+    const ScreenForm& form = forms.state[open_line_ ? 1 : 0];
+    if (form.usable && len_ == 0 && !split_ && form.takes(values, count)) {
+      if (char* at = out_.room(form.bytes.size())) {
+        std::memcpy(at, form.bytes.data(), form.bytes.size());
+        for (std::size_t i = 0; i < count; ++i)
+          render_field(values[i], *form.holes[i].item, at + form.holes[i].offset);
+        open_line_ = true;  // every record write ends a record
+        return;
+      }
     }
     write_kept(forms, format, values, count);
   }

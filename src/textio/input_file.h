@@ -58,6 +58,17 @@ class InputFile : public Sink {
   void put(std::string_view chars) override;
   void end_record() override;
   void record(std::string_view chars) override;
+  // The usual card, to a file already cut, when it fits in the block with
+  // its line end: that place in the block.
+  char* record_room(std::size_t n) override {
+    if (device_sink_ || !written_ || n + 2 >= kBufferSize - fill_) return nullptr;
+    char* const at = buffer_ + fill_;
+    std::memcpy(at + n, "\r\n", 2);
+    fill_ += n + 2;
+    card_end_ = fill_;
+    ++cards_;
+    return at;
+  }
 
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kMaxName = 79;

@@ -38,18 +38,23 @@ class Keyboard {
   // Throws Fatal for a terminal line over 130 characters, a stream line over
   // kStreamLineLimit bytes (both "terminal buffer overflow") or a refused
   // read, InputStopped when a stop signal ends the wait.
-  bool next_line(std::string_view* line) {
-    if (!terminal_) {
-      // The usual piped reply: its line end is in the buffer already.
-      const char* const start = buf_.data() + begin_;
-      const void* lf = std::memchr(start, '\n', end_ - begin_);
-      if (lf != nullptr) {
-        const auto end = static_cast<const char*>(lf);
-        begin_ += static_cast<std::size_t>(end - start) + 1;
-        return finish_line(std::string_view(start, static_cast<std::size_t>(end - start)), line);
-      }
-    }
-    return next_line_read(line);
+  bool next_line(std::string_view* line) { return buffered_line(line) || next_line_read(line); }
+
+  // The usual piped reply, whose line end is in the buffer already: true
+  // with the line as next_line gives it; false, having taken nothing, for
+  // any other (a terminal line, one still to be read, the end of input).
+  bool buffered_line(std::string_view* line) {
+    if (terminal_) return false;
+    const char* const start = buf_.data() + begin_;
+    const void* lf = std::memchr(start, '\n', end_ - begin_);
+    if (lf == nullptr) return false;
+    const auto taken = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+    std::string_view raw(start, taken - 1);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == kCtrlZ) return false;
+    begin_ += taken;
+    *line = raw;
+    return true;
   }
 
   static constexpr std::size_t kTerminalRead = 132;

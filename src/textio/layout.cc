@@ -44,13 +44,38 @@ void render_field(const FieldValue& v, const Item& item, char* out) {
   }
 }
 
+namespace {
+
+void check_kinds(const Layout::Record& r, const FieldValue* values) {
+  for (const Layout::Field& f : r.fields)
+    if (values++->kind != f.item->kind) throw std::logic_error("value of the wrong kind for its field");
+}
+
+void fill_record(const Layout::Record& r, const FieldValue* values, char* at) {
+  if (!r.all_fields) std::memcpy(at, r.chars.data(), r.chars.size());
+  for (const Layout::Field& f : r.fields) render_field(*values++, *f.item, at + f.column);
+}
+
+// A record the sink has no room for: made here and handed over (a function
+// of its own, so that the usual card does not set up this buffer).
+[[gnu::noinline]] void hand_record(Sink& sink, const Layout::Record& r, const FieldValue* values) {
+  char buf[Layout::kMaxRecord];
+  fill_record(r, values, buf);
+  sink.record(std::string_view(buf, r.chars.size()));
+}
+
+}  // namespace
+
+// Each record is made where the sink will keep it, when it has room: a card
+// goes straight into the file's block.
 void Layout::write(Sink& sink, const FieldValue* values) const {
-  char buf[kMaxRecord];
   for (const Record& r : records_) {
-    const std::size_t size = r.chars.size();
-    if (!r.all_fields) std::memcpy(buf, r.chars.data(), size);
-    for (const Field& f : r.fields) render_field(*values++, *f.item, buf + f.column);
-    sink.record(std::string_view(buf, size));
+    check_kinds(r, values);  // before the sink counts the record as written
+    if (char* at = sink.record_room(r.chars.size()))
+      fill_record(r, values, at);
+    else
+      hand_record(sink, r, values);
+    values += r.fields.size();
   }
 }
 

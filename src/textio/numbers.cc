@@ -11,6 +11,19 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
+// The digits from p on into *digits, up to the first character that is no
+// digit; returns where they stop.
+const char* take_digits(const char* p, const char* end, std::uint64_t* digits) {
+  std::uint64_t v = *digits;
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (d > 9) break;
+    v = v * 10 + d;
+  }
+  *digits = v;
+  return p;
+}
+
 // Value of c as a digit of any base up to 36, or 99.
 int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -198,18 +211,16 @@ bool parse_plain_integer(std::string_view s, std::int32_t* out) {
   bool negative = false;
   if (i < n && is_sign(s[i])) negative = s[i++] == '-';
   if (n - i > 9) return false;
-  std::int32_t v = 0;
-  for (; i < n; ++i) {
-    const unsigned dv = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
-    if (dv > 9) return false;
-    v = v * 10 + static_cast<std::int32_t>(dv);
-  }
+  std::uint64_t digits = 0;
+  if (take_digits(s.data() + i, s.data() + n, &digits) != s.data() + n) return false;
+  const auto v = static_cast<std::int32_t>(digits);
   *out = negative ? -v : v;
   return true;
 }
 
 // The digits are exact in a float and so is the power of ten, so one
-// division rounds once, correctly, to the nearest float.
+// division rounds once, correctly, to the nearest float. The digits before
+// the point and after it are taken by two loops that look for nothing else.
 bool parse_plain_real(std::string_view s, int decimals, float* out) {
   if (s.size() > 19) return false;  // every digit fits in 64 bits
   const char* p = s.data();
@@ -217,18 +228,14 @@ bool parse_plain_real(std::string_view s, int decimals, float* out) {
   bool negative = false;
   if (p != end && is_sign(*p)) negative = *p++ == '-';
   std::uint64_t digits = 0;
-  const char* point = nullptr;  // just after the decimal point
-  for (; p != end; ++p) {
-    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-    if (d <= 9) {
-      digits = digits * 10 + d;
-    } else if (*p == '.' && point == nullptr) {
-      point = p + 1;
-    } else {
-      return false;
-    }
+  p = take_digits(p, end, &digits);
+  int places = decimals;
+  if (p != end) {
+    if (*p != '.') return false;
+    const char* const point = p + 1;
+    if (take_digits(point, end, &digits) != end) return false;
+    places = static_cast<int>(end - point);
   }
-  const int places = point != nullptr ? static_cast<int>(end - point) : decimals;
   // Leading zeros aside, fewer than 8 digits.
   if (digits >= 10000000 || places > 10) return false;
   static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};

@@ -69,11 +69,7 @@ void RecordWrite::end_record() {
   }
 }
 
-const Item& RecordWrite::next_field(ItemKind kind) {
-  const Item& item = walk_.next_value(*this);
-  if (item.kind != kind) throw std::logic_error("value of the wrong kind for its field");
-  return item;
-}
+void RecordWrite::wrong_kind() { throw std::logic_error("value of the wrong kind for its field"); }
 
 void RecordWrite::value(std::int32_t v) {
   const Item& item = next_field(ItemKind::kInt);

@@ -47,7 +47,12 @@ class RecordWrite {
   static constexpr std::size_t kPiece = 512;
   static_assert(kPiece >= static_cast<std::size_t>(Format::kMaxWidth));
 
-  const Item& next_field(ItemKind kind);
+  const Item& next_field(ItemKind kind) {
+    const Item& item = walk_.next_value(*this);
+    if (item.kind != kind) wrong_kind();
+    return item;
+  }
+  [[noreturn]] static void wrong_kind();
   char* field(int width);
   void end_record();
   void emit(std::string_view chars);

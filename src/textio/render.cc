@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstring>
 
+#include "textio/bytes.h"
+#include "textio/digits.h"
+
 namespace pvt {
 namespace {
 
@@ -46,14 +49,20 @@ void fill(char* out, char c, int n) {
 void fill_stars(int w, char* out) { fill(out, '*', w); }
 
 // The blanks in front of a text of w - blanks characters, written before
-// the text: one store that the text then partly covers, when it can.
+// the text, which then covers what is too much: stores of eight or four
+// blanks, and no call (a call on the way makes the renderers keep their
+// values in saved registers).
 inline void blanks_in_front(char* out, int w, int blanks) {
-  if (blanks <= 8 && w >= 8)
+  if (blanks <= 8 && w >= 8) {
     std::memcpy(out, "        ", 8);
-  else if (blanks <= 4 && w >= 4)
+  } else if (blanks <= 4 && w >= 4) {
     std::memcpy(out, "    ", 4);
-  else
-    fill(out, ' ', blanks);
+  } else if (blanks > 8) {
+    for (int i = 0; i < blanks - 8; i += 8) std::memcpy(out + i, "        ", 8);
+    std::memcpy(out + blanks - 8, "        ", 8);
+  } else {
+    for (int i = 0; i < blanks; ++i) out[i] = ' ';
+  }
 }
 
 // Right-aligns the `len` characters ending at `end` in a field of w.
@@ -90,18 +99,6 @@ bool at_least_pow10(std::uint32_t m, int k, int j) {
   return a >= (static_cast<u128>(1) << -sh);
 }
 
-// "00" to "99".
-struct PairTable {
-  char v[200];
-  constexpr PairTable() : v() {
-    for (int i = 0; i < 100; ++i) {
-      v[2 * i] = static_cast<char>('0' + i / 10);
-      v[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr PairTable kPairs;
-
 // 10^n for n = 0..19.
 struct Pow10Table {
   std::uint64_t v[20];
@@ -118,7 +115,7 @@ char* digits_before(std::uint64_t v, int n, char* end) {
   char* const start = end - n;
   while (end - start >= 2) {
     end -= 2;
-    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v % 100) * 2, 2);
+    std::memcpy(end, kDigitPairs.v + static_cast<std::size_t>(v % 100) * 2, 2);
     v /= 100;
   }
   if (end != start) end[-1] = static_cast<char>('0' + v);
@@ -130,7 +127,7 @@ char* digits_before32(std::uint32_t v, int n, char* end) {
   for (int pairs = n >> 1; pairs > 0; --pairs) {
     const std::uint32_t rest = v / 100;
     end -= 2;
-    std::memcpy(end, kPairs.v + static_cast<std::size_t>(v - rest * 100) * 2, 2);
+    std::memcpy(end, kDigitPairs.v + static_cast<std::size_t>(v - rest * 100) * 2, 2);
     v = rest;
   }
   if (n & 1) *--end = static_cast<char>('0' + v);
@@ -146,21 +143,22 @@ int digit_count(std::uint64_t v) {
 }
 
 // Right-aligns the text in a field of w, or fills it with asterisks.
-// `whole` (no digit when 0) and `fraction` (d digits, d <= 9) are the parts
-// of the rounded value; the text is the sign, `whole`, the point,
-// `fraction`.
-void place_parts(std::uint32_t whole, std::uint32_t fraction, int d, bool negative, int w, char* out) {
-  const int whole_digits = whole == 0 ? 0 : digit_count(whole);
+// `whole` (of `whole_digits` digits, none when 0) and `fraction` (d digits,
+// d <= 9) are the parts of the rounded value; the text is the sign,
+// `whole`, the point, `fraction`.
+void place_parts(std::uint32_t whole, int whole_digits, std::uint32_t fraction, int d, bool negative, int w,
+                 char* out) {
   const int len = (negative ? 1 : 0) + whole_digits + 1 + d;
   if (len > w) {
     fill_stars(w, out);
     return;
   }
   blanks_in_front(out, w, w - len);
-  char* p = digits_before32(fraction, d, out + w);
-  *--p = '.';
-  p = digits_before32(whole, whole_digits, p);
-  if (negative) p[-1] = '-';
+  char* const point = out + w - d - 1;
+  decimal_digits(fraction, d, point + 1);
+  *point = '.';
+  decimal_digits(whole, whole_digits, point - whole_digits);
+  if (negative) point[-1 - whole_digits] = '-';
 }
 
 // The text of a real from its rounded digits: q >= 1 (the value times 10^s,
@@ -198,36 +196,49 @@ void place_zero(bool negative, int d, int w, char* out) {
 // The short road for the usual values: a normal float m * 2^-r with
 // 1 <= r <= 63 (2^-40 <= |x| < 2^23, so E <= 7) and d <= 9, so that
 // m * 10^d < 2^54 and every step is exact in 64 bits.
-void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out) {
-  const std::uint64_t y = static_cast<std::uint64_t>(m) * kPow10.v[d];  // |x| * 10^d * 2^r
+[[gnu::always_inline]] inline void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out) {
+  const std::uint64_t unit = kPow10.v[d];
+  const std::uint64_t y = static_cast<std::uint64_t>(m) * unit;  // |x| * 10^d * 2^r
   const std::uint64_t half = std::uint64_t{1} << (r - 1);
-  const std::uint64_t floor = y >> r;  // floor(|x| * 10^d)
-  if (floor == 0) {
-    // |x| < 10^-d. Below 10^-(d+1) nothing shows, not even the sign;
-    // otherwise the first digit cut off decides one unit of the d-th decimal.
-    const std::uint64_t tenth = ((std::uint64_t{1} << r) + 9) / 10;  // y >= this: |x| * 10^d >= 0.1
-    if (y < tenth || y < half) {
-      place_zero(negative && y >= tenth, d, w, out);
-      return;
-    }
-  }
   // v: the rounded value times 10^d. With d + E <= 7 every one of the d
   // decimals is kept; otherwise seven significant digits, s = 7 - E of the
   // decimals, 0 <= s < d, and zeros after them.
   std::uint64_t v;
-  if (floor == 0) {
-    v = 1;
-  } else if (floor < kPow10.v[7]) {
-    v = (y + half) >> r;
+  std::uint32_t whole = r < 32 ? m >> r : 0;  // floor(|x|)
+  int whole_digits = 0;
+  if (whole != 0) {
+    // |x| >= 1: E is the count of digits of its whole part.
+    whole_digits = digit_count(whole);
+    if (d + whole_digits <= 7) {
+      v = (y + half) >> r;
+    } else {
+      const int s = 7 - whole_digits;
+      v = ((static_cast<std::uint64_t>(m) * kPow10.v[s] + half) >> r) * kPow10.v[d - s];
+    }
   } else {
-    const int s = 7 + d - digit_count(floor);
-    v = ((static_cast<std::uint64_t>(m) * kPow10.v[s] + half) >> r) * kPow10.v[d - s];
+    const std::uint64_t floor = y >> r;  // floor(|x| * 10^d)
+    if (floor == 0) {
+      // |x| < 10^-d. Below 10^-(d+1) nothing shows, not even the sign;
+      // otherwise the first digit cut off decides one unit of the d-th decimal.
+      const std::uint64_t tenth = ((std::uint64_t{1} << r) + 9) / 10;  // y >= this: |x| * 10^d >= 0.1
+      if (y < tenth || y < half) {
+        place_zero(negative && y >= tenth, d, w, out);
+        return;
+      }
+      v = 1;
+    } else if (floor < kPow10.v[7]) {
+      v = (y + half) >> r;
+    } else {
+      const int s = 7 + d - digit_count(floor);
+      v = ((static_cast<std::uint64_t>(m) * kPow10.v[s] + half) >> r) * kPow10.v[d - s];
+    }
   }
   // The whole part is floor(|x|), or one more when the rounding carried into it.
-  std::uint32_t whole = r < 32 ? m >> r : 0;
-  const std::uint64_t unit = kPow10.v[d];
-  if (v >= (whole + std::uint64_t{1}) * unit) ++whole;
-  place_parts(whole, static_cast<std::uint32_t>(v - whole * unit), d, negative, w, out);
+  if (v >= (whole + std::uint64_t{1}) * unit) {
+    ++whole;
+    if (whole_digits == 0 || whole == kPow10.v[whole_digits]) ++whole_digits;
+  }
+  place_parts(whole, whole_digits, static_cast<std::uint32_t>(v - whole * unit), d, negative, w, out);
 }
 
 }  // namespace
@@ -235,8 +246,8 @@ void render_short(std::uint32_t m, int r, bool negative, int w, int d, char* out
 void render_text(std::string_view text, int w, char* out) {
   const auto width = static_cast<std::size_t>(w);
   const std::size_t len = text.size() < width ? text.size() : width;
-  std::memset(out, ' ', width - len);
-  std::memcpy(out + (width - len), text.data(), len);
+  fill_bytes(out, ' ', width - len);
+  copy_bytes(out + (width - len), text.data(), len);
 }
 
 void render_int(std::int32_t value, int w, char* out) {
@@ -264,7 +275,7 @@ void render_real(float value, int w, int d, char* out) {
   render_real_exact(value, w, d, out);
 }
 
-void render_real_exact(float value, int w, int d, char* out) {
+[[gnu::noinline]] void render_real_exact(float value, int w, int d, char* out) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFF;

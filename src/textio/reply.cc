@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "textio/bytes.h"
 #include "textio/fatal.h"
 #include "textio/numbers.h"
 #include "textio/reply_trail.h"
@@ -31,7 +32,7 @@ std::int32_t free_integer(std::string_view token) {
 
 void Replies::wait_enter() { read_free(nullptr, 0); }
 
-std::string_view Replies::read_raw_line() {
+std::string_view Replies::read_line_through() {
   std::string_view line;
   const bool got = trail_ == nullptr ? keyboard_.next_line(&line) : trail_->next_line(keyboard_, &line);
   if (!got) fail_read(ErrorCode::kEndOfFile);
@@ -151,8 +152,8 @@ void FixedRead::value(char* text, std::size_t length) {
   col_ = end;
   if (length < w) start = std::min(start + (w - length), end);  // only the last `length` are kept
   std::size_t n = end - start;
-  if (n > 0) std::memcpy(text, line_.data() + start, n);
-  std::memset(text + n, ' ', length - n);
+  copy_bytes(text, line_.data() + start, n);
+  fill_bytes(text + n, ' ', length - n);
 }
 
 }  // namespace pvt

@@ -41,13 +41,21 @@ class Replies {
 
   // One line straight from the keyboard (the file name prompt): the whole
   // line without its line end. Throws Fatal at the end of input.
-  std::string_view read_raw_line();
+  std::string_view read_raw_line() {
+    std::string_view line;
+    if (trail_ == nullptr && keyboard_.buffered_line(&line)) return line;
+    return read_line_through();
+  }
 
   Console& console() { return console_; }
   Keyboard& keyboard() { return keyboard_; }
 
  private:
   friend class FixedRead;
+  // Every line but the usual piped one: through the trail, or a read of the
+  // keyboard; Fatal at the end of input.
+  std::string_view read_line_through();
+
   Console& console_;
   Keyboard& keyboard_;
   ReplyTrail* trail_ = nullptr;

@@ -76,9 +76,7 @@ ScreenForm ScreenSink::make_form(const Format& format, std::size_t count, bool o
 // Writes the form with the values in its holes; false, having written
 // nothing, when it cannot take them.
 bool ScreenSink::write_form(const ScreenForm& form, const FieldValue* values, std::size_t count) {
-  if (!form.usable) return false;
-  for (std::size_t i = 0; i < count; ++i)
-    if (values[i].kind != form.holes[i].item->kind) return false;  // the walk reports it, in its place
+  if (!form.usable || !form.takes(values, count)) return false;
   const std::size_t size = form.bytes.size();
   if (count == 0) {
     out_.write(form.bytes);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "textio/format.h"
+#include "textio/sink.h"
 
 namespace pvt {
 
@@ -25,6 +26,14 @@ struct ScreenForm {
   bool usable = false;
   std::string bytes;
   std::vector<Hole> holes;  // one per value, in order
+
+  // Whether the values are of the kinds of the holes (the walk reports a
+  // value of the wrong kind, in its place).
+  bool takes(const FieldValue* values, std::size_t count) const {
+    for (std::size_t i = 0; i < count; ++i)
+      if (values[i].kind != holes[i].item->kind) return false;
+    return true;
+  }
 };
 
 // The forms of one record write (a question of the dialogue), one per

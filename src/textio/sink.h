@@ -38,6 +38,14 @@ class Sink {
     put(chars);
     end_record();
   }
+  // Room for a whole record of `n` characters, nothing put before it, that
+  // the caller fills at once before anything else reaches the sink: the
+  // record is then as if handed to record(). nullptr (the default) when the
+  // sink cannot give it; record() then takes the record.
+  virtual char* record_room(std::size_t n) {
+    (void)n;
+    return nullptr;
+  }
   // A whole record write with all its `count` values at once (none, or a
   // question's numbers, or a card's values). Its records are the same every
   // time but for the value fields, so a sink may keep what they come to; by

@@ -97,6 +97,49 @@ TEST_F(InputFileTest, DiskHoldsOnlyWholeBlocksUntilClose) {
   EXPECT_EQ(read_file("DECK.DAT"), all);
 }
 
+// A card is handed over in pieces, in one piece, or made in the room the
+// file gives it in its block (refused for the first card, which cuts the
+// file, and for a card that does not fit with its line end): every road
+// gives the same blocks on the disk and the same count of cards, at every
+// place of a card in its block.
+TEST_F(InputFileTest, EveryRoadOfACardGivesTheSameBlocks) {
+  for (const std::size_t n : {1u, 23u, 98u, 1020u, 1021u, 1022u, 1023u, 1024u, 2500u}) {
+    InputFile& f = file();
+    f.connect("ROADS.DAT");
+    std::string all;
+    for (int i = 0; i < 40; ++i) {
+      const char c = static_cast<char>('a' + i % 26);
+      const std::string chars(n - (i % 3 == 0 ? n / 2 : 0), c);
+      switch (i % 3) {
+        case 0:
+          f.put(chars.substr(0, chars.size() / 2));
+          f.put(chars.substr(chars.size() / 2));
+          f.end_record();
+          break;
+        case 1: f.record(chars); break;
+        default: {
+          char* const at = f.record_room(chars.size());
+          EXPECT_EQ(at != nullptr, i > 0 && chars.size() + 2 < 1024 - all.size() % 1024) << n << " card " << i;
+          if (at != nullptr)
+            chars.copy(at, chars.size());
+          else
+            f.record(chars);
+          break;
+        }
+      }
+      all += chars + "\r\n";
+      EXPECT_EQ(f.cards(), i + 1);
+      ASSERT_EQ(read_file("ROADS.DAT"), all.substr(0, all.size() / 1024 * 1024)) << n << " card " << i;
+    }
+    f.close_quietly();  // the cards made in their room are whole ones
+    EXPECT_EQ(read_file("ROADS.DAT"), all) << n;
+    fs::remove("ROADS.DAT");
+  }
+  InputFile& f = file();
+  f.connect("FIRST.DAT");
+  EXPECT_EQ(f.record_room(10), nullptr);  // the first card cuts the file first
+}
+
 // A record write cut off by a programming error leaves part of a card in
 // the buffer, or in a block already written: the error end's close keeps
 // the whole cards and stops at the last of them or at the written block.

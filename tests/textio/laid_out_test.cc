@@ -69,6 +69,20 @@ Values random_values(const Format& f, std::size_t count, std::mt19937& rng) {
   return v;
 }
 
+// Keeps records as RecordSink does, and gives room for every other whole
+// record, as the input file gives it while its block has room.
+class RoomSink : public RecordSink {
+ public:
+  char* record_room(std::size_t n) override {
+    if (++asked_ % 2 == 0) return nullptr;
+    records.emplace_back(n, '?');
+    return records.back().data();
+  }
+
+ private:
+  int asked_ = 0;
+};
+
 // The walk's records, value by value.
 std::vector<std::string> walked_records(const Format& f, const Values& v) {
   RecordSink sink;
@@ -146,6 +160,9 @@ TEST(Layout, GivesTheRecordsOfTheWalk) {
     RecordSink sink;
     layout.write(sink, v.values.data());
     EXPECT_EQ(sink.records, walked_records(f, v)) << text << " with " << count << " values";
+    RoomSink in_place;
+    layout.write(in_place, v.values.data());
+    EXPECT_EQ(in_place.records, sink.records) << text << " with " << count << " values";
   }
   for (const Format* f : kProgramLists) {
     for (int round = 0; round < 40; ++round) {
@@ -214,6 +231,9 @@ TEST(Layout, AValueOfTheWrongKindStopsAtItsRecord) {
   RecordSink sink;
   EXPECT_THROW(Layout(f, 1).write(sink, &wrong), std::logic_error);
   EXPECT_EQ(sink.records, std::vector<std::string>{" A"});
+  RoomSink in_place;  // no room is asked for the record that fails
+  EXPECT_THROW(Layout(f, 1).write(in_place, &wrong), std::logic_error);
+  EXPECT_EQ(in_place.records, std::vector<std::string>{" A"});
   CaptureStream out;
   bool open = false;
   ScreenSink screen(out, open);

@@ -1,0 +1,44 @@
+#include "textio/digits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace pvt {
+namespace {
+
+std::string digits_of(std::uint32_t x, int n) {
+  std::string s(static_cast<std::size_t>(n), '0');
+  for (int i = n - 1; i >= 0; --i, x /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + x % 10);
+  return s;
+}
+
+// The places where a product by 10 or 100 could carry one too many: each
+// power of ten and its neighbours, the top of each count of digits, and a
+// random spread; nothing is written past the n digits.
+TEST(DecimalDigits, EveryCountGivesTheDigitsOfItsValue) {
+  std::mt19937 random(15);
+  for (int n = 1; n <= 9; ++n) {
+    std::uint32_t limit = 1;
+    for (int i = 0; i < n; ++i) limit *= 10;
+    std::vector<std::uint32_t> values = {0, limit - 1, limit / 2, limit - 2};
+    for (std::uint32_t p = 1; p < limit; p *= 10) {
+      values.insert(values.end(), {p - 1, p, p + 1, p * 9 + (p - 1)});
+    }
+    for (int i = 0; i < 20000; ++i) values.push_back(random() % limit);
+    for (std::uint32_t x : values) {
+      char buf[12];
+      std::memset(buf, '#', sizeof buf);
+      decimal_digits(x, n, buf);
+      ASSERT_EQ(std::string(buf, static_cast<std::size_t>(n)), digits_of(x, n)) << x << " in " << n;
+      ASSERT_EQ(buf[n], '#') << x << " in " << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pvt
