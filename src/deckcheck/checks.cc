@@ -16,13 +16,26 @@ std::string named(const Field& f) {
   return s;
 }
 
+// The warnings are made out of line: the checks of every card only compare.
+[[gnu::noinline]] void not_offered(const Card& c, const Field& f, const char* offered, Diagnostics& d,
+                                   const char* more) {
+  d.warning(c.line, f.column,
+            named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" +
+                offered + ')' + more);
+}
+
 // A value outside the choices a screen offers.
 void choices(const Card& c, const Field& f, std::int32_t lo, std::int32_t hi, const char* offered, Diagnostics& d,
              const char* more = "") {
   if (!f.ok() || (f.integer >= lo && f.integer <= hi)) return;
+  not_offered(c, f, offered, d, more);
+}
+
+[[gnu::noinline]] void not_typable(const Card& c, const Field& f, Diagnostics& d) {
   d.warning(c.line, f.column,
-            named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" +
-                offered + ')' + more);
+            named(f) + '=' + std::to_string(f.integer) +
+                " cannot come from pvtdeck: its reply takes 4 columns (-999 to 9999)",
+            true);
 }
 
 void text_choices(const Card& c, const Field& f, std::string_view a, std::string_view b, const char* offered,
@@ -40,10 +53,7 @@ class ValueChecks : public CardCheck {
   // An I5 value that a 4-column reply cannot give.
   static void typable(const Card& c, const Field& f, Diagnostics& d) {
     if (!f.ok() || (f.integer >= kReplyIntMin && f.integer <= kReplyIntMax)) return;
-    d.warning(c.line, f.column,
-              named(f) + '=' + std::to_string(f.integer) +
-                  " cannot come from pvtdeck: its reply takes 4 columns (-999 to 9999)",
-              true);
+    not_typable(c, f, d);
   }
   void header(const Card& c, Diagnostics& d);
   void components(const Card& c, Diagnostics& d);

@@ -38,7 +38,7 @@ EngineeringChecks::Seen EngineeringChecks::seen(const Card& c, const Field& f) {
 }
 
 std::optional<std::int32_t> typed_without_point(float value) {
-  if (value == 0.0f || !(std::fabs(value) < 1.0f)) return std::nullopt;
+  if (!maybe_typed_without_point(value)) return std::nullopt;
   const auto n = static_cast<std::int32_t>(std::lround(static_cast<double>(value) * 1e5));
   if (n == 0 || reply_value(std::to_string(n)) != value) return std::nullopt;
   return n;
@@ -48,14 +48,14 @@ void EngineeringChecks::pressure(const Card& c, const Field& f) {
   if (f.real < kFullVacuumPsig)
     d_->warning(c.line, f.column,
                 valued(f) + " psig is below full vacuum (-14.696 psig): no pressure is lower than that");
-  implied_decimals(c, f);
+  if (maybe_typed_without_point(f.real)) implied_decimals(c, f);
 }
 
 void EngineeringChecks::temperature(const Card& c, const Field& f) {
   if (f.real < kAbsoluteZeroF)
     d_->warning(c.line, f.column,
                 valued(f) + " F is below absolute zero (-459.67 F): no temperature is lower than that");
-  implied_decimals(c, f);
+  if (maybe_typed_without_point(f.real)) implied_decimals(c, f);
 }
 
 void EngineeringChecks::implied_decimals(const Card& c, const Field& f) {
