@@ -176,6 +176,28 @@ bool Cursor::skip() {
   return true;
 }
 
+bool Cursor::skip_counted(std::int32_t count) {
+  switch (spec_.kind) {
+    case CardKind::kStreamCount: v_.nstream = count; break;
+    case CardKind::kConditionCount:
+    case CardKind::kFlashCount: v_.npt = count; break;
+    case CardKind::kReservoir: v_.npr = count; break;
+    default: return false;
+  }
+  advance();
+  return true;
+}
+
+std::string_view Cursor::counted() const {
+  switch (spec_.kind) {
+    case CardKind::kStreamCount: return dialogue::var_name(dialogue::Var::kNstream);
+    case CardKind::kConditionCount:
+    case CardKind::kFlashCount: return dialogue::var_name(dialogue::Var::kNpt);
+    case CardKind::kReservoir: return dialogue::var_name(dialogue::Var::kNpr);
+    default: return {};
+  }
+}
+
 std::string Cursor::what() const {
   const Step& step = *spec_.step;
   const std::string_view name = dialogue::card_name(step.card);

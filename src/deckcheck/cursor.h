@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "deck/dialogue_walk.h"
 #include "deckcheck/card_reader.h"
@@ -41,6 +42,13 @@ class Cursor {
   // Goes past the card of spec() without a line for it (a card missing);
   // false for a card whose counts steer the cards after it.
   bool skip();
+  // Goes past a missing card of spec() that gives a count (NSTREAM, NPT,
+  // NPR) as if it had held `count`; false for any other card, the feed
+  // header card among them.
+  bool skip_counted(std::int32_t count);
+  // The count that spec()'s card gives, by name ("NSTREAM"); empty when it
+  // gives none (or gives several, as the feed header card).
+  std::string_view counted() const;
   // Whether the FK cards follow the fraction cards of this feed.
   void choose_fk(bool with) { fk_ = with ? Fk::kWith : Fk::kWithout; }
 

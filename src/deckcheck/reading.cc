@@ -56,11 +56,16 @@ struct Reach {
   }
 };
 
+// A missing card that gives a count is tried with each count the lines in
+// reach could hold; kNoCount marks a trial of any other card.
+constexpr std::int32_t kNoCount = -1;
+
 struct Trial {
   Repair repair;
   std::size_t at;  // the pending card the trial starts at
   Reach reach;
-  CardKind kind;  // the card missing, or the line's card as read
+  CardKind kind;                  // the card missing, or the line's card as read
+  std::int32_t count = kNoCount;  // the count a missing count card is taken to hold
 };
 
 bool misfit(const Card& card) { return card.text.size() != static_cast<std::size_t>(card.length); }
@@ -69,6 +74,16 @@ int warnings(const Diagnostics& d) {
   int n = 0;
   for (const Diagnostic& x : d.all()) n += x.severity == Severity::kWarning;
   return n;
+}
+
+// Two trials of a missing card at the same line: a count card, whose count
+// the lines in reach do not tell.
+bool count_unknown(const std::vector<Trial>& tied) {
+  for (std::size_t i = 0; i < tied.size(); ++i)
+    for (std::size_t j = i + 1; j < tied.size(); ++j)
+      if (tied[i].repair == Repair::kMissing && tied[j].repair == Repair::kMissing && tied[i].at == tied[j].at)
+        return true;
+  return false;
 }
 
 std::string with_article(std::string_view name) {
@@ -91,7 +106,11 @@ class Reader {
   void emit_ready();
   void step();
   void choose_fk();
-  bool repair();
+  bool repair(bool at_end);
+  void missing_trials(Cursor c, std::size_t at, std::size_t index, std::size_t until, const Reach& before,
+                      std::vector<Trial>& trials);
+  int choice_warnings(const Card& card);
+  bool reads_through(const Reach& r, std::size_t until) const;
   void apply(const Trial& t, const std::string& shifted);
   Reach trial(Cursor c, std::size_t from, std::size_t until, Reach so_far = {});
   Reach trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until, Reach so_far);
@@ -211,7 +230,22 @@ void Reader::choose_fk() {
   Cursor without = cursor_;
   without.choose_fk(false);
   const std::size_t until = next_ + kAhead;
-  const bool leave_out = trial(without, next_, until).line > trial(with, next_, until).line;
+  const Reach reach_without = trial(without, next_, until);
+  const Reach reach_with = trial(with, next_, until);
+  bool leave_out = reach_without.line > reach_with.line;
+  // An FK card shifted by a column breaks the reading with the FK cards on
+  // its first line; read shifted, it may still be the better reading (the
+  // shift is then found where the reading breaks). Only when the reading
+  // without them breaks too, so that a deck that reads cleanly pays nothing.
+  if (leave_out && reach_with.line == lines_.line(next_)->number && !reads_through(reach_without, until) &&
+      with.next() == Cursor::State::kCard) {
+    auto better = [&](const std::string& shifted) {
+      return trial_shifted(with, next_, shifted, until, {}).line > reach_without.line;
+    };
+    const std::string_view text = lines_.line(next_)->text;
+    const bool right = !text.empty() && text[0] == ' ' && better(std::string(text.substr(1)));
+    leave_out = !right && !better(' ' + std::string(text));
+  }
   cursor_.choose_fk(!leave_out);
   if (!leave_out) return;
   for (std::size_t i = 0; i < size_; ++i) {
@@ -258,16 +292,53 @@ void Reader::step() {
     q.found.add(std::move(*damage_));
     damage_.reset();
   } else if (broke && next_ > quiet_until_) {
-    repair();
+    repair(false);
   }
 }
 
-// Where the reading broke (on the newest card read): the trials from each
-// of the last few lines on, and the one kept.
-bool Reader::repair() {
+// Whether a trial got through the lines it was given (or to the deck's end,
+// with every card there).
+bool Reader::reads_through(const Reach& r, std::size_t until) const {
+  return r.line == static_cast<int>(until) + 1 || r.line == static_cast<int>(lines_.count()) + 2;
+}
+
+// The warnings the checks give on the choices of a card read (counted as
+// the trials count them).
+int Reader::choice_warnings(const Card& card) {
+  trial_found_.clear();
+  check_choices(card, trial_found_);
+  return warnings(trial_found_);
+}
+
+// The trials of the card `c` expects missing before line index `index`. A
+// card that gives a count is tried with each count the lines up to `until`
+// could hold (more than that all read alike); NPT 0 and 1 of a successive
+// flash both give no later stage, so 1 stands for both.
+void Reader::missing_trials(Cursor c, std::size_t at, std::size_t index, std::size_t until, const Reach& before,
+                            std::vector<Trial>& trials) {
+  const CardKind kind = c.spec().kind;
+  if (c.skip()) {
+    trials.push_back(Trial{Repair::kMissing, at, trial(c, index, until, before), kind});
+    return;
+  }
+  if (c.counted().empty()) return;
+  const std::int32_t most = static_cast<std::int32_t>(until - index) + 1;
+  for (std::int32_t n = kind == CardKind::kFlashCount ? 1 : 0; n <= most; ++n) {
+    Cursor counted = c;
+    counted.skip_counted(n);
+    trials.push_back(Trial{Repair::kMissing, at, trial(counted, index, until, before), kind, n});
+  }
+}
+
+// Where the reading broke (on the newest card read, or where the deck ends
+// with a card missing there): the trials from each of the last few lines
+// on, and the one kept. At the end only a card missing before is tried, and
+// the reading as it stands (the card missing at the end) is one of the
+// trials: a card missing earlier must read better than that.
+bool Reader::repair(bool at_end) {
   const std::size_t newest = size_ - 1;
-  const std::size_t broke = static_cast<std::size_t>(pending(newest).card.line - 1);
-  const std::size_t until = broke + 1 + kAhead;
+  const std::size_t broke = at_end ? lines_.count() : static_cast<std::size_t>(pending(newest).card.line - 1);
+  const std::size_t until = at_end ? broke + 1 : broke + 1 + kAhead;
   const std::size_t first = size_ > kBehind + 1 ? size_ - kBehind - 1 : 0;
   std::vector<Trial> trials;
   std::string right, left;
@@ -280,15 +351,12 @@ bool Reader::repair() {
     const std::size_t index = static_cast<std::size_t>(p.card.line - 1);
     Cursor c = p.before;
     const bool card_expected = c.next() == Cursor::State::kCard;
-    if (card_expected) {
-      const CardKind kind = c.spec().kind;
-      if (c.skip()) trials.push_back(Trial{Repair::kMissing, m, trial(c, index, until, before), kind});
-    }
+    if (card_expected) missing_trials(c, m, index, until, before, trials);
     // A line after the last feed block is extra, not one too many inside,
     // unless it repeats the line before it.
-    if (!p.extra || (m > 0 && pending(m - 1).card.text == p.card.text))
+    if (!at_end && (!p.extra || (m > 0 && pending(m - 1).card.text == p.card.text)))
       trials.push_back(Trial{Repair::kTooMany, m, trial(p.before, index + 1, until, before), p.card.kind});
-    if (m == newest && card_expected) {
+    if (!at_end && m == newest && card_expected) {
       const std::string_view text = lines_.line(index)->text;
       if (!text.empty() && text[0] == ' ') {
         right = std::string(text.substr(1));
@@ -300,9 +368,14 @@ bool Reader::repair() {
           Trial{Repair::kShiftLeft, m, trial_shifted(p.before, index, left, until, before), p.card.kind});
     }
     before.misfits += misfit(p.card) ? 1 : 0;
-    before.warnings += warnings(p.found);
+    before.warnings += warnings(p.found) + choice_warnings(p.card);
   }
   const int clean_end = static_cast<int>(lines_.count()) + 2;
+  if (at_end) {
+    starts_fitting.push_back(true);
+    trials.push_back(
+        Trial{Repair::kMissing, size_, Reach{clean_end, before.misfits, before.warnings}, cursor_.spec().kind});
+  }
   // A mended reading must get well past the error; and the lines before
   // where it starts, read as they were, must fit their cards, or the damage
   // began before it.
@@ -323,10 +396,19 @@ bool Reader::repair() {
   };
   for (std::size_t i = tied.size(); i-- > 1;)
     if (same_line(tied[i - 1], tied[i])) tied.erase(tied.begin() + static_cast<std::ptrdiff_t>(i - 1));
-  const bool ambiguous = tied.size() > 1 && std::all_of(tied.begin(), tied.end(), [&](const Trial& t) {
-                           return t.repair == tied.front().repair && t.kind == tied.front().kind;
-                         });
-  if (tied.empty() || ambiguous) {
+  // Of the lines that could be one too many, one that repeats the line
+  // before it is the likelier: a card put in twice.
+  auto repeats = [&](const Trial& t) {
+    return t.repair == Repair::kTooMany && t.at > 0 && pending(t.at - 1).card.text == pending(t.at).card.text;
+  };
+  if (std::any_of(tied.begin(), tied.end(), repeats))
+    std::erase_if(tied, [&](const Trial& t) { return t.repair == Repair::kTooMany && !repeats(t); });
+  const bool ambiguous =
+      tied.size() > 1 && (count_unknown(tied) || std::all_of(tied.begin(), tied.end(), [&](const Trial& t) {
+                            return t.repair == tied.front().repair && t.kind == tied.front().kind;
+                          }));
+  const bool as_it_stands = std::any_of(tied.begin(), tied.end(), [&](const Trial& t) { return t.at == size_; });
+  if (tied.empty() || ambiguous || as_it_stands) {
     quiet_until_ = broke + kAhead;
     return false;
   }
@@ -351,12 +433,16 @@ void Reader::apply(const Trial& t, const std::string& shifted) {
   switch (t.repair) {
     case Repair::kMissing: {
       std::string where = cursor_.what();
+      if (t.count != kNoCount) where += " with " + std::string(cursor_.counted()) + '=' + std::to_string(t.count);
       damage_ = Diagnostic{Severity::kError, line, 1,
                            with_article(dialogue::card_name(cursor_.spec().step->card)) +
                                " card seems to be missing before line " + std::to_string(line) +
                                ": the deck reads on as if the " + where + " were there",
                            true};
-      cursor_.skip();
+      if (t.count != kNoCount)
+        cursor_.skip_counted(t.count);
+      else
+        cursor_.skip();
       return;
     }
     case Repair::kTooMany: {
@@ -410,6 +496,12 @@ Summary Reader::run() {
     while (st == Cursor::State::kChoice) {
       choose_fk();
       st = cursor_.next();
+    }
+    // A card missing where the deck ends may have gone missing a few lines
+    // before; once mended there, the reading gets to the end complete.
+    if (st == Cursor::State::kCard && next_ > quiet_until_ && repair(true)) {
+      quiet_until_ = lines_.count() + kAhead;
+      continue;
     }
     break;
   }

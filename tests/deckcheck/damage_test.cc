@@ -77,6 +77,17 @@ Error left(int line, const std::string& card) {
 
 using D = Damage;
 
+// A card missing where the counts of a card steer the cards after it, a
+// card missing at the deck's end, and a card put in twice at the end.
+Cards two_conditions() {
+  Cards c = with(equilibrium(), 8, "   2");
+  c.push_back(" 900.00000 140.00000    2");
+  return c;
+}
+
+// An AK of 1.0 and its FK card (line 4).
+Cards fk() { return plus(with(equilibrium(), 2, pad("C7", 77) + "1.0"), 3, ".0500.0000.1000"); }
+
 // clang-format off
 const Case kLocated[] = {
     {equilibrium, D::kDeleted, 2, {missing(2, "component", "component card (feed 1)")}},
@@ -89,6 +100,16 @@ const Case kLocated[] = {
     {depletion, D::kDeleted, 9, {missing(9, "depletion level", "depletion level card 1 of 2 (feed 1)")}},
     {depletion, D::kDeleted, 10, {missing(10, "flash", "flash card of depletion level 1 of 2 (feed 1)")}},
     {depletion, D::kDeleted, 11, {missing(11, "depletion level", "depletion level card 2 of 2 (feed 1)")}},
+    // A card that gives a count: the count that the lines after it read with.
+    {equilibrium, D::kDeleted, 5, {missing(5, "stream count", "stream count card (feed 1) with NSTREAM=1")}},
+    {flash, D::kDeleted, 4, {missing(4, "stream count", "stream count card (feed 1) with NSTREAM=0")}},
+    {equilibrium, D::kDeleted, 9, {missing(9, "condition count", "condition count card (feed 1) with NPT=1")}},
+    {two_conditions, D::kDeleted, 9, {missing(9, "condition count", "condition count card (feed 1) with NPT=2")}},
+    {depletion, D::kDeleted, 8, {missing(8, "reservoir", "reservoir card (feed 1) with NPR=2")}},
+    {flash, D::kDeleted, 5, {missing(5, "flash count", "flash count card (feed 1) with NPT=2")}},
+    // The deck ends a card short: the flash card was read as the initial
+    // flash card, whose column 25 holds 1.
+    {flash, D::kDeleted, 6, {missing(6, "initial flash", "initial flash card (feed 1)")}},
 
     {equilibrium, D::kDuplicated, 1, {repeated(2)}},
     {equilibrium, D::kDuplicated, 2, {repeated(3)}},
@@ -105,6 +126,7 @@ const Case kLocated[] = {
     {depletion, D::kDuplicated, 10, {repeated(11)}},
     {flash, D::kDuplicated, 5, {repeated(6)}},
     {flash, D::kDuplicated, 6, {repeated(7)}},
+    {two_conditions, D::kDuplicated, 11, {repeated(12)}},  // the repeat, not the condition before it
 
     {equilibrium, D::kShiftedRight, 1, {right(1, "a feed header card")}},
     {equilibrium, D::kShiftedRight, 2, {right(2, "a component card")}},
@@ -119,6 +141,7 @@ const Case kLocated[] = {
     {depletion, D::kShiftedRight, 10, {right(10, "a flash card")}},
     {flash, D::kShiftedRight, 5, {right(5, "a flash count card")}},
     {flash, D::kShiftedRight, 6, {right(6, "an initial flash card")}},
+    {fk, D::kShiftedRight, 4, {right(4, "an FK card")}},
 
     {equilibrium, D::kShiftedLeft, 1, {left(1, "a feed header card")}},
     {equilibrium, D::kShiftedLeft, 2, {left(2, "a component card")}},
@@ -129,31 +152,29 @@ const Case kLocated[] = {
     {equilibrium, D::kShiftedLeft, 9, {left(9, "a condition count card")}},
     {equilibrium, D::kShiftedLeft, 10, {left(10, "a condition card")}},
     {depletion, D::kShiftedLeft, 9, {left(9, "a depletion level card")}},
+    {fk, D::kShiftedLeft, 4, {left(4, "an FK card")}},
 };
 
-// A card whose counts steer the cards after it cannot be taken as missing;
-// a card missing at the end, or among cards of its own kind, could be any
-// of them: the errors show where the reading breaks.
-Cards two_conditions() {
-  Cards c = with(equilibrium(), 8, "   2");
-  c.push_back(" 900.00000 140.00000    2");
-  return c;
-}
-
+// The feed header card, whose counts steer every card of its block, cannot
+// be taken as missing; a card missing at the end, or among cards of its own
+// kind, could be any of them: the errors show where the reading breaks.
 const Case kNotLocated[] = {
-    {equilibrium, D::kDeleted, 5,  // the stream count card
-     {{5, 1, "NSTREAM (columns 1-4) 'WELL' cannot be read as I4: invalid INTEGER"},
-      {5, 1, "NSTREAM is not known, so the cards after line 5 cannot be placed"},
-      {5, 6, "card too long: this stream count card ends at column 4, but it has characters up to column 11"}}},
-    {depletion, D::kDeleted, 8,  // the reservoir card: the first level card is read in its place
-     {{9, 21, "NCALC (columns 21-25) 'L' cannot be read as I5: invalid INTEGER"},
-      {11, 1, "extra card: 1 line follows the last of the 1 feed block that NFEED gives"}}},
     {equilibrium, D::kDeleted, 10,
      {{10, 1, "missing card: the deck ends where the condition card 1 of 1 (feed 1) should be"}}},
     {two_conditions, D::kDeleted, 10,
      {{11, 1, "missing card: the deck ends where the condition card 2 of 2 (feed 1) should be"}}},
-    {flash, D::kDeleted, 6,  // the initial flash card: the flash card is read in its place
+    // The initial flash card, read as the flash card, would hold 1 in column
+    // 25: the last flash card is the one missing.
+    {flash, D::kDeleted, 7,
      {{7, 1, "missing card: the deck ends where the flash card of later stage 1 of 1 (feed 1) should be"}}},
+    {depletion, D::kDeleted, 1,
+     {{1, 9, "card too short: it ends at column 8, before NOUT (columns 9-12)"},
+      {1, 9, "card too short: it ends at column 8, before NFEED (columns 13-16)"},
+      {1, 9, "card too short: it ends at column 8, before ICORR (columns 17-20)"},
+      {1, 9, "card too short: it ends at column 8, before IPR (columns 21-24)"},
+      {1, 9, "card too short: it ends at column 8, before ISHORT (columns 25-28)"},
+      {1, 13, "NFEED is not known, so the cards after line 1 cannot be placed"},
+      {1, 21, "IPR is not known, so the cards after line 1 cannot be placed"}}},
 };
 // clang-format on
 
@@ -185,6 +206,7 @@ std::string name_of(const ::testing::TestParamInfo<Case>& info) {
   const std::string deck = c.deck == equilibrium ? "equilibrium"
                            : c.deck == depletion ? "depletion"
                            : c.deck == flash     ? "flash"
+                           : c.deck == fk        ? "fk"
                                                  : "two_conditions";
   return deck + "_line_" + std::to_string(c.line) + '_' + how[static_cast<int>(c.damage)];
 }
@@ -226,9 +248,9 @@ TEST(Mended, EachOfTwoDamages) {
 // sanitizer build watches the memory).
 TEST(Mended, RandomDamagesKeepEveryLineInOrder) {
   std::mt19937 rng(5);
-  Cards (*const decks[])() = {equilibrium, depletion, flash, two_conditions};
+  Cards (*const decks[])() = {equilibrium, depletion, flash, two_conditions, fk};
   for (int round = 0; round < 3000; ++round) {
-    Cards c = decks[rng() % 4]();
+    Cards c = decks[rng() % 5]();
     for (int k = 1 + static_cast<int>(rng() % 4); k > 0 && !c.empty(); --k) {
       const std::size_t i = rng() % c.size();
       switch (rng() % 5) {
