@@ -30,7 +30,10 @@ void write_card(Sink& file, const Values&... values) {
     return;
   }
   const FieldValue list[] = {FieldValue(values)...};
-  layout.write(file, list);
+  if constexpr (fields_take(kCard, {FieldValue(Values{}).kind...}))
+    layout.write_known(file, list);
+  else
+    layout.write(file, list);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/bytes.h"
 #include "textio/layout.h"
 #include "textio/list_table.h"
 #include "textio/platform.h"
@@ -81,7 +82,7 @@ class ScreenSink : public Sink {
     const ScreenForm& form = forms.state[open_line_ ? 1 : 0];
     if (form.usable && len_ == 0 && !split_ && form.takes(values, count)) {
       if (char* at = out_.room(form.bytes.size())) {
-        std::memcpy(at, form.bytes.data(), form.bytes.size());
+        copy_bytes(at, form.bytes.data(), form.bytes.size());
         for (std::size_t i = 0; i < count; ++i)
           render_field(values[i], *form.holes[i].item, at + form.holes[i].offset);
         open_line_ = true;  // every record write ends a record

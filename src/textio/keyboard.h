@@ -5,7 +5,9 @@
 #ifndef PVTDECK_TEXTIO_KEYBOARD_H_
 #define PVTDECK_TEXTIO_KEYBOARD_H_
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -46,9 +48,9 @@ class Keyboard {
   bool buffered_line(std::string_view* line) {
     if (terminal_) return false;
     const char* const start = buf_.data() + begin_;
-    const void* lf = std::memchr(start, '\n', end_ - begin_);
+    const char* const lf = find_lf(start, end_ - begin_);
     if (lf == nullptr) return false;
-    const auto taken = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+    const auto taken = static_cast<std::size_t>(lf - start) + 1;
     std::string_view raw(start, taken - 1);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     if (!raw.empty() && raw.back() == kCtrlZ) return false;
@@ -68,6 +70,25 @@ class Keyboard {
 
  private:
   static constexpr char kCtrlZ = 26;
+  // The first LF of the n bytes at p, or nullptr. A reply line is mostly
+  // shorter than a word: its first eight bytes are looked at in place (a
+  // byte that is LF becomes a zero byte of w, and the lowest zero byte sets
+  // the lowest bit of z; bits above it may be wrong, none below), and only
+  // a longer line costs a call.
+  static const char* find_lf(const char* p, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        w ^= 0x0A0A0A0A0A0A0A0Aull;
+        const std::uint64_t z = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+        if (z != 0) return p + (std::countr_zero(z) >> 3);
+        p += 8;
+        n -= 8;
+      }
+    }
+    return static_cast<const char*>(std::memchr(p, '\n', n));
+  }
   // The content of a line: without its LF and a CR right before it. A line
   // whose last character is then Ctrl-Z is the end of input.
   static bool finish_line(std::string_view raw, std::string_view* line) {

@@ -36,7 +36,6 @@ Layout::Layout(const Format& format, std::size_t values) {
 }
 
 void render_field(const FieldValue& v, const Item& item, char* out) {
-  if (v.kind != item.kind) throw std::logic_error("value of the wrong kind for its field");
   switch (item.kind) {
     case ItemKind::kInt: render_int(v.integer, item.width, out); break;
     case ItemKind::kReal: render_real(v.real, item.width, item.decimals, out); break;
@@ -64,17 +63,28 @@ void fill_record(const Layout::Record& r, const FieldValue* values, char* at) {
   sink.record(std::string_view(buf, r.chars.size()));
 }
 
-}  // namespace
-
 // Each record is made where the sink will keep it, when it has room: a card
 // goes straight into the file's block.
+inline void write_record(Sink& sink, const Layout::Record& r, const FieldValue* values) {
+  if (char* at = sink.record_room(r.chars.size()))
+    fill_record(r, values, at);
+  else
+    hand_record(sink, r, values);
+}
+
+}  // namespace
+
 void Layout::write(Sink& sink, const FieldValue* values) const {
   for (const Record& r : records_) {
     check_kinds(r, values);  // before the sink counts the record as written
-    if (char* at = sink.record_room(r.chars.size()))
-      fill_record(r, values, at);
-    else
-      hand_record(sink, r, values);
+    write_record(sink, r, values);
+    values += r.fields.size();
+  }
+}
+
+void Layout::write_known(Sink& sink, const FieldValue* values) const {
+  for (const Record& r : records_) {
+    write_record(sink, r, values);
     values += r.fields.size();
   }
 }

@@ -9,12 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "textio/format.h"
 #include "textio/sink.h"
+#include "textio/walk.h"
 
 namespace pvt {
 
@@ -34,6 +36,9 @@ class Layout {
   // wrong kind for its field throws std::logic_error, as the walk does,
   // when its record is reached.
   void write(Sink& sink, const FieldValue* values) const;
+  // The same for values known to be of their fields' kinds (fields_take):
+  // nothing is looked at twice.
+  void write_known(Sink& sink, const FieldValue* values) const;
 
   struct Field {
     const Item* item;
@@ -51,9 +56,26 @@ class Layout {
   bool usable_ = false;
 };
 
-// values[i] rendered into its field `item` at `out`; std::logic_error for
-// a value of the wrong kind.
+// A value rendered into its field `item` at `out`. The value must be of
+// the item's kind: every caller has looked first.
 void render_field(const FieldValue& value, const Item& item, char* out);
+
+// Whether the walk of `format` gives each of `kinds`, in order, a field of
+// that kind: a record write of values of these kinds reports no value of
+// the wrong kind. Known when the program is built for its own lists.
+constexpr bool fields_take(const Format& format, std::initializer_list<ItemKind> kinds) {
+  if (!format.has_value_descriptor()) return kinds.size() == 0;
+  struct Passing {
+    constexpr void slash() {}
+    constexpr void literal(const Item&) {}
+    constexpr void blanks(int) {}
+    constexpr void reuse() {}
+  } visitor;
+  FormatWalk walk(format);
+  for (const ItemKind kind : kinds)
+    if (walk.next_value(visitor).kind != kind) return false;
+  return true;
+}
 
 }  // namespace pvt
 

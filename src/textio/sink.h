@@ -13,9 +13,9 @@ namespace pvt {
 
 // One value of a record write, as handed over.
 struct FieldValue {
-  FieldValue(std::int32_t v) : kind(ItemKind::kInt), integer(v) {}
-  FieldValue(float v) : kind(ItemKind::kReal), real(v) {}
-  FieldValue(std::string_view v) : kind(ItemKind::kText), text(v) {}
+  constexpr FieldValue(std::int32_t v) : kind(ItemKind::kInt), integer(v) {}
+  constexpr FieldValue(float v) : kind(ItemKind::kReal), real(v) {}
+  constexpr FieldValue(std::string_view v) : kind(ItemKind::kText), text(v) {}
 
   ItemKind kind;
   union {

@@ -23,10 +23,10 @@ namespace pvt {
 
 class FormatWalk {
  public:
-  explicit FormatWalk(const Format& format) : format_(format) {}
+  constexpr explicit FormatWalk(const Format& format) : format_(format) {}
 
   template <class Visitor>
-  const Item& next_value(Visitor& v) {
+  constexpr const Item& next_value(Visitor& v) {
     if (reps_left_ == 0) {
       run(v);
       if (pos_ == format_.size()) {
@@ -43,13 +43,13 @@ class FormatWalk {
   }
 
   template <class Visitor>
-  void finish(Visitor& v) {
+  constexpr void finish(Visitor& v) {
     if (reps_left_ == 0) run(v);
   }
 
  private:
   template <class Visitor>
-  void run(Visitor& v) {
+  constexpr void run(Visitor& v) {
     for (; pos_ < format_.size(); ++pos_) {
       const Item& item = format_[pos_];
       switch (item.kind) {

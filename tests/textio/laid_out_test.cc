@@ -241,6 +241,20 @@ TEST(Layout, AValueOfTheWrongKindStopsAtItsRecord) {
   EXPECT_EQ(out.all(), "A");
 }
 
+// What a card's values are checked against once, when the program is
+// built: the kinds the walk gives, the reuse rule included.
+constexpr Format kTwoRealsAnInt{"(2F10.5,I5)"};
+constexpr Format kOneInt{"(' N',I4)"};
+constexpr Format kNoValue{"(' TEXT')"};
+static_assert(fields_take(kTwoRealsAnInt, {ItemKind::kReal, ItemKind::kReal, ItemKind::kInt}));
+static_assert(!fields_take(kTwoRealsAnInt, {ItemKind::kReal, ItemKind::kInt}));
+static_assert(fields_take(kTwoRealsAnInt, {ItemKind::kReal, ItemKind::kReal, ItemKind::kInt, ItemKind::kReal}));
+static_assert(!fields_take(kTwoRealsAnInt, {ItemKind::kReal, ItemKind::kReal, ItemKind::kInt, ItemKind::kInt}));
+static_assert(fields_take(kOneInt, {ItemKind::kInt, ItemKind::kInt, ItemKind::kInt}));
+static_assert(!fields_take(kOneInt, {ItemKind::kText}));
+static_assert(fields_take(kNoValue, {}));
+static_assert(!fields_take(kNoValue, {ItemKind::kInt}));
+
 // A list is known by its text: another list made later in the same place
 // (a buffer used again) is laid out anew.
 TEST(ScreenForm, AListInThePlaceOfAnotherIsNotTakenForIt) {
