@@ -487,10 +487,9 @@ Summary Reader::run() {
   }
   Cursor::State st = Cursor::State::kCard;
   for (;;) {
-    if (lines_.line(next_) != nullptr) {
+    while (lines_.line(next_) != nullptr) {
       step();
       emit_ready();
-      continue;
     }
     st = cursor_.next();
     while (st == Cursor::State::kChoice) {
@@ -499,11 +498,8 @@ Summary Reader::run() {
     }
     // A card missing where the deck ends may have gone missing a few lines
     // before; once mended there, the reading gets to the end complete.
-    if (st == Cursor::State::kCard && next_ > quiet_until_ && repair(true)) {
-      quiet_until_ = lines_.count() + kAhead;
-      continue;
-    }
-    break;
+    if (st != Cursor::State::kCard || next_ <= quiet_until_ || !repair(true)) break;
+    quiet_until_ = lines_.count() + kAhead;
   }
   Diagnostics end;
   if (st == Cursor::State::kCard)

@@ -88,6 +88,22 @@ Cards two_conditions() {
 // An AK of 1.0 and its FK card (line 4).
 Cards fk() { return plus(with(equilibrium(), 2, pad("C7", 77) + "1.0"), 3, ".0500.0000.1000"); }
 
+// The equilibrium (lines 1-10) and then the depletion (lines 11-22): a
+// count is told by where the next feed block begins, not only by the end.
+Cards two_feeds() {
+  Cards c = with(equilibrium(), 0, "   3   1   0   2   0   0   2");
+  const Cards d = with(depletion(), 0, "   2   0   0   2   0   1   1");
+  c.insert(c.end(), d.begin(), d.end());
+  return c;
+}
+
+// Forty conditions: more than the lines the reading looks ahead.
+Cards forty_conditions() {
+  Cards c = with(equilibrium(), 8, "  40");
+  for (int i = 1; i < 40; ++i) c.push_back(" 900.00000 140.00000    1");
+  return c;
+}
+
 // clang-format off
 const Case kLocated[] = {
     {equilibrium, D::kDeleted, 2, {missing(2, "component", "component card (feed 1)")}},
@@ -107,6 +123,9 @@ const Case kLocated[] = {
     {two_conditions, D::kDeleted, 9, {missing(9, "condition count", "condition count card (feed 1) with NPT=2")}},
     {depletion, D::kDeleted, 8, {missing(8, "reservoir", "reservoir card (feed 1) with NPR=2")}},
     {flash, D::kDeleted, 5, {missing(5, "flash count", "flash count card (feed 1) with NPT=2")}},
+    {two_feeds, D::kDeleted, 5, {missing(5, "stream count", "stream count card (feed 1) with NSTREAM=1")}},
+    {two_feeds, D::kDeleted, 9, {missing(9, "condition count", "condition count card (feed 1) with NPT=1")}},
+    {two_feeds, D::kDeleted, 18, {missing(18, "reservoir", "reservoir card (feed 2) with NPR=2")}},
     // The deck ends a card short: the flash card was read as the initial
     // flash card, whose column 25 holds 1.
     {flash, D::kDeleted, 6, {missing(6, "initial flash", "initial flash card (feed 1)")}},
@@ -167,6 +186,11 @@ const Case kNotLocated[] = {
     // 25: the last flash card is the one missing.
     {flash, D::kDeleted, 7,
      {{7, 1, "missing card: the deck ends where the flash card of later stage 1 of 1 (feed 1) should be"}}},
+    // Every count from about 30 on reads as far as the reading looks: the
+    // first condition card is read as the count card.
+    {forty_conditions, D::kDeleted, 9,
+     {{9, 5, "card too long: this conditions card ends at column 4, but it has characters up to column 25"},
+      {49, 1, "missing card: the deck ends where the condition card 40 of 1000 (feed 1) should be"}}},
     {depletion, D::kDeleted, 1,
      {{1, 9, "card too short: it ends at column 8, before NOUT (columns 9-12)"},
       {1, 9, "card too short: it ends at column 8, before NFEED (columns 13-16)"},
@@ -203,11 +227,19 @@ TEST_P(NotLocated, WhereItShows) {
 std::string name_of(const ::testing::TestParamInfo<Case>& info) {
   const char* how[] = {"deleted", "duplicated", "shifted_right", "shifted_left"};
   const Case& c = info.param;
-  const std::string deck = c.deck == equilibrium ? "equilibrium"
-                           : c.deck == depletion ? "depletion"
-                           : c.deck == flash     ? "flash"
-                           : c.deck == fk        ? "fk"
-                                                 : "two_conditions";
+  const struct {
+    Cards (*deck)();
+    const char* name;
+  } names[] = {{equilibrium, "equilibrium"},
+               {depletion, "depletion"},
+               {flash, "flash"},
+               {fk, "fk"},
+               {two_feeds, "two_feeds"},
+               {forty_conditions, "forty_conditions"},
+               {two_conditions, "two_conditions"}};
+  std::string deck;
+  for (const auto& n : names)
+    if (n.deck == c.deck) deck = n.name;
   return deck + "_line_" + std::to_string(c.line) + '_' + how[static_cast<int>(c.damage)];
 }
 
