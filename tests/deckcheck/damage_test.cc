@@ -280,9 +280,9 @@ TEST(Mended, EachOfTwoDamages) {
 // sanitizer build watches the memory).
 TEST(Mended, RandomDamagesKeepEveryLineInOrder) {
   std::mt19937 rng(5);
-  Cards (*const decks[])() = {equilibrium, depletion, flash, two_conditions, fk};
+  Cards (*const decks[])() = {equilibrium, depletion, flash, two_conditions, fk, two_feeds};
   for (int round = 0; round < 3000; ++round) {
-    Cards c = decks[rng() % 5]();
+    Cards c = decks[rng() % 6]();
     for (int k = 1 + static_cast<int>(rng() % 4); k > 0 && !c.empty(); --k) {
       const std::size_t i = rng() % c.size();
       switch (rng() % 5) {
