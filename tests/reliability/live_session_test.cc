@@ -571,15 +571,22 @@ int at_terminal(const std::string& program, bool ctrl_c) {
     if (!killed_by(status, SIGINT)) fail(what + ": " + describe_status(status) + ", expected killed by signal 2");
     if (err_text != stop_line) fail(what + ": standard error holds '" + err_text + "'");
   } else {
-    // The hang-up signal and the end of the terminal's input come together;
-    // whichever pvtdeck meets first, it keeps the cards and ends.
+    // Closing the terminal fails its reads (or ends its input) a moment
+    // before the hang-up signal comes. Whichever pvtdeck meets first, it
+    // keeps the cards and the replies: the signal while it waits gives the
+    // stop line; a failed read or the end of input gives that report and the
+    // replies' line, and the signal may still end the process after them.
+    const std::string hint =
+        "pvtdeck: the " + count +
+        " replies before this one are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
+    const std::string read_failed =
+        "\r\nrun-time error F6500: READ(CON)\r\n- file not open for reading or file locked\r\n";
     const bool by_signal = killed_by(status, SIGHUP) && err_text == stop_line;
-    const bool by_end_of_input =
-        WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
-        err_text == std::string(kEndOfFileReport) + "pvtdeck: the " + count +
-                        " replies before this one are saved; go on with: pvtdeck --resume pvtdeck.replies\r\n";
-    if (!by_signal && !by_end_of_input)
-      fail(what + ": " + describe_status(status) + " with '" + err_text + "', expected killed by signal 1");
+    const bool by_report = (killed_by(status, SIGHUP) || (WIFEXITED(status) && WEXITSTATUS(status) == 1)) &&
+                           (err_text == kEndOfFileReport + hint || err_text == read_failed + hint);
+    if (!by_signal && !by_report)
+      fail(what + ": " + describe_status(status) + " with '" + err_text +
+           "', expected the stop line and signal 1, or a report of the read and the replies' line");
   }
   std::map<std::string, std::string> replies;
   check_deck(s, k, what, &replies);
