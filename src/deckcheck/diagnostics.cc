@@ -30,11 +30,9 @@ std::vector<Diagnostic> Diagnostics::sorted() const {
   return out;
 }
 
-void Diagnostics::sort() {
-  if (list_.size() > 1) std::stable_sort(list_.begin(), list_.end(), before);
-}
+void Diagnostics::sort_list() { std::stable_sort(list_.begin(), list_.end(), before); }
 
-bool Diagnostics::any_error() const {
+bool Diagnostics::any_error_in_list() const {
   return std::any_of(list_.begin(), list_.end(),
                      [](const Diagnostic& d) { return d.severity == Severity::kError; });
 }

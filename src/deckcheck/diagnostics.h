@@ -33,9 +33,12 @@ class Diagnostics {
   void append(const Diagnostics& other) { list_.insert(list_.end(), other.list_.begin(), other.list_.end()); }
   void clear() { list_.clear(); }
   bool empty() const { return list_.empty(); }
-  bool any_error() const;
+  // Most cards have no finding: the lists are looked at only when there are.
+  bool any_error() const { return !list_.empty() && any_error_in_list(); }
   // Into line and column order, in place (stable).
-  void sort();
+  void sort() {
+    if (list_.size() > 1) sort_list();
+  }
 
   // In line and column order (stable, so one card's findings keep their order).
   std::vector<Diagnostic> sorted() const;
@@ -45,6 +48,9 @@ class Diagnostics {
   bool any_unwritable() const;
 
  private:
+  bool any_error_in_list() const;
+  void sort_list();
+
   std::vector<Diagnostic> list_;
 };
 

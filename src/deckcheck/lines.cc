@@ -88,7 +88,7 @@ bool LineSource::fill() {
     const std::size_t partial = chunks_.empty() ? 0 : chunks_.back().size - start_;
     Chunk fresh;
     fresh.capacity = std::max(kBlock, 2 * partial + kBlock / 4);
-    fresh.data = std::make_unique<char[]>(fresh.capacity);
+    fresh.data = std::make_unique_for_overwrite<char[]>(fresh.capacity);
     if (!chunks_.empty()) {
       Chunk& old = chunks_.back();
       std::memcpy(fresh.data.get(), old.data.get() + start_, partial);

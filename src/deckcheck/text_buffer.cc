@@ -46,7 +46,7 @@ char* write_number_slow(char* to, long v, std::size_t width) {
 void TextBuffer::grow(std::size_t n) {
   const std::size_t used = size();
   const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - data_.get()), used + n);
-  std::unique_ptr<char[]> bigger = std::make_unique<char[]>(capacity);
+  std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
   std::memcpy(bigger.get(), data_.get(), used);
   data_ = std::move(bigger);
   end_ = data_.get() + used;

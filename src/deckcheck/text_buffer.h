@@ -95,7 +95,9 @@ inline char* write_number(char* to, long v, std::size_t width) {
 class TextBuffer {
  public:
   explicit TextBuffer(std::size_t capacity = std::size_t{1} << 17)
-      : data_(std::make_unique<char[]>(capacity)), end_(data_.get()), limit_(data_.get() + capacity) {}
+      : data_(std::make_unique_for_overwrite<char[]>(capacity)),
+        end_(data_.get()),
+        limit_(data_.get() + capacity) {}
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
 
