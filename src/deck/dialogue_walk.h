@@ -91,6 +91,26 @@ inline constexpr std::uint32_t kCardOps = 1u << static_cast<unsigned>(Op::kShow)
                                           1u << static_cast<unsigned>(Op::kCard) |
                                           1u << static_cast<unsigned>(Op::kSet);
 
+// For each step, the first step from it on whose op is not in kOps: a walk
+// that passes over those ops passes over a run of them (the questions
+// between two cards, the cards between two questions) in one go.
+template <std::uint32_t kOps>
+inline constexpr auto kPastRun = [] {
+  std::array<std::uint16_t, kCreatePass.size()> past{};
+  auto next = static_cast<std::uint16_t>(kCreatePass.size());
+  for (std::size_t i = kCreatePass.size(); i-- > 0;) {
+    if ((kOps >> static_cast<unsigned>(kCreatePass[i].op) & 1u) == 0) next = static_cast<std::uint16_t>(i);
+    past[i] = next;
+  }
+  return past;
+}();
+
+inline std::uint16_t past_run(std::uint32_t skip, std::uint16_t pc) {
+  if (skip == kQuestionOps) return kPastRun<kQuestionOps>[pc];
+  if (skip == kCardOps) return kPastRun<kCardOps>[pc];
+  return static_cast<std::uint16_t>(pc + 1);
+}
+
 template <class Owner>
 const Step* StepWalk::next(const Owner& owner, std::uint32_t skip) {
   while (pc_ < kCreatePass.size()) {
@@ -131,7 +151,7 @@ const Step* StepWalk::next(const Owner& owner, std::uint32_t skip) {
         break;
       default:
         if ((skip >> static_cast<unsigned>(s.op) & 1u) == 0) return &s;
-        ++pc_;
+        pc_ = past_run(skip, pc_);
         break;
     }
   }

@@ -73,10 +73,8 @@ struct Rendered {
 };
 
 Rendered rendered_digits(const Field& f) {
-  const std::size_t begin = f.digits.begin;
-  const std::size_t point = f.text.size() - static_cast<std::size_t>(f.item->decimals) - 1;
-  return Rendered{begin > 0 && f.text[begin - 1] == '-', begin == point,
-                  std::string_view(f.text.data() + begin, f.digits.end - begin)};
+  return Rendered{f.digits.minus, f.digits.point_first,
+                  std::string_view(f.text.data() + f.digits.begin, f.digits.end - f.digits.begin)};
 }
 
 // At most the field's width and one byte.

@@ -20,6 +20,8 @@ bool value(std::uint64_t digits, int places, int before, bool negative, std::siz
   out = negative ? -v : v;
   shown.begin = static_cast<std::uint8_t>(begin);
   shown.end = static_cast<std::uint8_t>(end);
+  shown.minus = negative;
+  shown.point_first = before == 0;
   return true;
 }
 
@@ -151,6 +153,8 @@ bool read_f10(const char* f, float& out, RenderedDigits& shown) {
   out = negative ? -v : v;
   shown.begin = static_cast<std::uint8_t>(p);
   shown.end = static_cast<std::uint8_t>(kPoint + 1 + std::max(kept, 1));
+  shown.minus = negative;
+  shown.point_first = before == 0;
   return true;
 }
 

@@ -15,10 +15,13 @@ namespace pvt::deckcheck {
 
 // Where a rendered field's digits stand as typed: from `begin` (past the
 // blanks and the sign) to `end` (less the zeros that end the decimals after
-// the first).
+// the first); whether a minus sign comes before them, and whether they
+// start with the point (shown with a 0 before it).
 struct RenderedDigits {
   std::uint8_t begin = 0;
   std::uint8_t end = 0;
+  bool minus = false;
+  bool point_first = false;
 };
 
 // The float nearest digits x 10^-places, for places from -10 to 10 (digits

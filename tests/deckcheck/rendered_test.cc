@@ -86,6 +86,8 @@ TEST(ReadRendered, TheWordReaderIsTheColumnReader) {
     ASSERT_EQ(std::bit_cast<std::uint32_t>(fast), std::bit_cast<std::uint32_t>(slow)) << s;
     ASSERT_EQ(fast_digits.begin, slow_digits.begin) << s;
     ASSERT_EQ(fast_digits.end, slow_digits.end) << s;
+    ASSERT_EQ(fast_digits.minus, slow_digits.minus) << s;
+    ASSERT_EQ(fast_digits.point_first, slow_digits.point_first) << s;
   }
   EXPECT_GT(taken, 500000);
 }
