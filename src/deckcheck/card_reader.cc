@@ -87,7 +87,10 @@ std::string where(const Field& f) {
 
 // The usual field, as pvtdeck writes it, in one pass; false for any other.
 bool read_plain(Field& f) {
-  if (f.is_real()) return f.rendered = read_rendered(f.text, f.width, f.item->decimals, f.real, f.digits);
+  if (f.is_real())
+    return f.rendered = f.width == 10 && f.item->decimals == 5
+                            ? read_rendered_f10_5(f.text.data(), f.real, f.digits)
+                            : read_rendered(f.text, f.width, f.item->decimals, f.real, f.digits);
   return plain_integer(f.text, &f.integer);
 }
 
@@ -208,24 +211,30 @@ void check_length(const Card& card, Diagnostics& d) {
                 ", but it has characters up to column " + last);
 }
 
-// Whether `text` may hold a control character: eight bytes at a time, a
-// byte below 0x20 or equal to 0x7f shows (a byte above 0x7f may too; the
-// exact look after it tells).
+// Whether `text` may hold a control character: eight bytes at a time (the
+// last eight of a longer text for what is left), a byte below 0x20 or
+// equal to 0x7f shows (a byte above 0x7f may too; the exact look after it
+// tells).
 bool may_hold_control(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  auto shows = [&](std::size_t at) {
     std::uint64_t x;
-    std::memcpy(&x, text.data() + i, 8);
+    std::memcpy(&x, text.data() + at, 8);
     const std::uint64_t del = x ^ (0x7f * kOnes);
-    if ((((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHigh) return true;
+    return ((((x - 0x20 * kOnes) & ~x) | ((del - kOnes) & ~del)) & kHigh) != 0;
+  };
+  if (text.size() < 8) {
+    for (const char ch : text) {
+      const unsigned char c = static_cast<unsigned char>(ch);
+      if (c < 0x20 || c == 0x7f) return true;
+    }
+    return false;
   }
-  for (; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) return true;
-  }
-  return false;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8)
+    if (shows(i)) return true;
+  return i < text.size() && shows(text.size() - 8);
 }
 
 void check_control_characters(const DeckLine& line, Diagnostics& d) {

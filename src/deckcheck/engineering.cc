@@ -143,16 +143,15 @@ void EngineeringChecks::card(const Card& c, Diagnostics& d) {
   const Field& t = c.fields[1];
   if (p.ok()) pressure(c, p);
   if (t.ok()) temperature(c, t);
-  const Seen unknown;
   switch (c.kind) {
-    case CardKind::kReservoir: reservoir_ = p.ok() ? seen(c, p) : unknown; break;
+    case CardKind::kReservoir: reservoir_ = p.ok() ? seen(c, p) : Seen{}; break;
     case CardKind::kDepletionLevel:
       if (p.ok())
         level(c, p);
       else
-        level_ = unknown;
+        level_ = Seen{};
       break;
-    case CardKind::kInitialFlash: stage_ = p.ok() ? seen(c, p) : unknown; break;
+    case CardKind::kInitialFlash: stage_ = p.ok() ? seen(c, p) : Seen{}; break;
     case CardKind::kFlash:
       // A depletion level's flash card is that level's own flash, not a
       // stage of a train.
@@ -160,7 +159,7 @@ void EngineeringChecks::card(const Card& c, Diagnostics& d) {
       if (p.ok())
         stage(c, p);
       else
-        stage_ = unknown;
+        stage_ = Seen{};
       break;
     default: break;
   }

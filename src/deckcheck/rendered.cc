@@ -160,6 +160,10 @@ bool read_f10(const char* f, float& out, RenderedDigits& shown) {
 
 }  // namespace
 
+bool read_rendered_f10_5(const char* field, float& out, RenderedDigits& shown) {
+  return read_f10<5>(field, out, shown);
+}
+
 bool read_rendered(std::string_view field, int w, int d, float& out, RenderedDigits& shown) {
   // The reals of the usual cards: F10.5 (and the characteristics' F10.4).
   if (field.size() == 10 && w == 10) {
