@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -145,6 +146,8 @@ class RowWriter {
   explicit RowWriter(TextBuffer& out) : p_(pieces()), out_(out) {}
 
   void row(const Card& card, const RowPlan* plan = nullptr);
+  // The row without its line number.
+  void body(const Card& card, const RowPlan* plan);
   void values(const Card& card);
   void values(const Card& card, const RowPlan& plan);
 
@@ -316,7 +319,12 @@ void RowWriter::values(const Card& card, const RowPlan& plan) {
 }
 
 void RowWriter::row(const Card& card, const RowPlan* plan) {
-  char* to = write_number(out_.reserve(64), card.line, 4);
+  out_.commit(write_number(out_.reserve(64), card.line, 4));
+  body(card, plan);
+}
+
+void RowWriter::body(const Card& card, const RowPlan* plan) {
+  char* to = out_.reserve(64);
   *to++ = ' ';
   const auto k = static_cast<std::size_t>(card.kind);
   if (p_.kind_fits[k]) {
@@ -412,6 +420,22 @@ void Listing::diagnostic(const Diagnostic& d, int line) {
   buffer_.put('\n');
 }
 
+char* Listing::LineNumber::write(char* to, int next) {
+  if (next != line + 1 || !count_on()) size = static_cast<std::size_t>(write_number(text, next, 4) - text);
+  line = next;
+  std::memcpy(to, text, sizeof text);
+  return to + size;
+}
+
+// One more, in place; false where it needs another digit.
+bool Listing::LineNumber::count_on() {
+  std::size_t i = size;
+  while (i > 0 && text[i - 1] == '9') text[--i] = '0';
+  if (i == 0) return false;
+  text[i - 1] = text[i - 1] == ' ' ? '1' : static_cast<char>(text[i - 1] + 1);
+  return true;
+}
+
 Listing::Listing(std::ostream& out, std::string_view file) : out_(out), file_(file) {}
 
 Listing::~Listing() { flush(); }
@@ -428,7 +452,8 @@ const RowPlan* Listing::plan(const Card& card) {
 }
 
 void Listing::card(const Card& card, std::span<const Diagnostic> found) {
-  RowWriter(buffer_).row(card, plan(card));
+  buffer_.commit(line_number_.write(buffer_.reserve(16), card.line));
+  RowWriter(buffer_).body(card, plan(card));
   buffer_.put('\n');
   for (const Diagnostic& d : found) diagnostic(d, card.line);
   last_line_ = card.line;

@@ -43,9 +43,23 @@ class Listing : public DeckOutput {
   // card whose row is put together piece by piece.
   const RowPlan* plan(const Card& card);
 
+  // The last row's line number as shown, right-aligned in 4 columns: the
+  // rows' lines count up by one, so its digits are counted on.
+  struct LineNumber {
+    char text[16] = {};
+    std::size_t size = 0;
+    int line = -2;
+    // At most 16 bytes at `to`, of which the number's are kept.
+    char* write(char* to, int next);
+
+   private:
+    bool count_on();
+  };
+
   std::ostream& out_;
   std::string file_;
   TextBuffer buffer_;
+  LineNumber line_number_;
   int last_line_ = 0;
   std::array<std::unique_ptr<RowPlan>, static_cast<std::size_t>(CardKind::kUnread) + 1> plans_;
 };
