@@ -73,13 +73,13 @@ struct Rendered {
   std::string_view digits;
 };
 
-Rendered rendered_digits(const Field& f) {
+inline Rendered rendered_digits(const Field& f) {
   return Rendered{f.digits.minus, f.digits.point_first,
                   std::string_view(f.text.data() + f.digits.begin, f.digits.end - f.digits.begin)};
 }
 
 // At most the field's width and one byte.
-char* write_rendered(const Field& f, char* to) {
+inline char* write_rendered(const Field& f, char* to) {
   const Rendered r = rendered_digits(f);
   *to = '-';
   to += r.minus;

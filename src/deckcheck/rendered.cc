@@ -52,10 +52,13 @@ constexpr std::uint64_t kHigh[] = {0,
                                    0xFFFFFFFFFFFFFF00u,
                                    0xFFFFFFFFFFFFFFFFu};
 
-// Whether the bytes of x under `mask` are all digits.
+// Whether the bytes of x under `mask` are all digits: a byte from '0' to
+// '9' has its high bit clear, and keeps it clear less '0' and plus 0x46
+// (to 0x7f at most); any other byte sets it in one of the three. A borrow
+// or carry into the next byte comes only from a byte that is not a digit.
 bool digits(std::uint64_t x, std::uint64_t mask) {
   const std::uint64_t y = (x & mask) | ('0' * kEach & ~mask);
-  return (((y & 0xF0 * kEach) ^ '0' * kEach) | (((y + 6 * kEach) & 0xF0 * kEach) ^ '0' * kEach)) == 0;
+  return ((y | (y - '0' * kEach) | (y + 0x46 * kEach)) & 0x80 * kEach) == 0;
 }
 
 // The number that the eight digits (or zero bytes) of x make, the first in

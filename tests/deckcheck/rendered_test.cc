@@ -49,7 +49,9 @@ TEST(DecimalValue, IsWhatTheRealSyntaxReadsUpTo2To32) {
 // writes (blanks, a sign, digits, the point where it goes), some with a
 // character out of place.
 std::string random_field(std::mt19937& rng, int w, int d) {
-  static constexpr char kOdd[] = " -.0123456789+eE*x\t";
+  // The characters out of place include those beside the digits ('/' and
+  // ':'), DEL and one beyond ASCII.
+  static constexpr char kOdd[] = " -.0123456789+eE*x\t/:\x7f\xe9";
   std::string s(static_cast<std::size_t>(w), ' ');
   const int point = w - d - 1;
   const int first = static_cast<int>(rng() % static_cast<unsigned>(point + 1));
