@@ -79,11 +79,7 @@ bool plain_integer(std::string_view text, std::int32_t* out) {
   return true;
 }
 
-std::string where(const Field& f) {
-  std::string s(f.name);
-  if (f.index > 0) s += '(' + std::to_string(f.index) + ')';
-  return s + " (" + columns_text(f.column, f.width) + ')';
-}
+std::string where(const Field& f) { return f.label() + " (" + columns_text(f.column, f.width) + ')'; }
 
 // The usual field, as pvtdeck writes it, in one pass; false for any other.
 bool read_plain(Field& f) {

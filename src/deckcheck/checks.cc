@@ -10,17 +10,11 @@ namespace pvt::deckcheck {
 
 namespace {
 
-std::string named(const Field& f) {
-  std::string s(f.name);
-  if (f.index > 0) s += '(' + std::to_string(f.index) + ')';
-  return s;
-}
-
 // The warnings are made out of line: the checks of every card only compare.
 [[gnu::noinline]] void not_offered(const Card& c, const Field& f, const char* offered, Diagnostics& d,
                                    const char* more) {
   d.warning(c.line, f.column,
-            named(f) + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" +
+            f.label() + '=' + std::to_string(f.integer) + " is not one of the choices the screen offers (" +
                 offered + ')' + more);
 }
 
@@ -33,7 +27,7 @@ void choices(const Card& c, const Field& f, std::int32_t lo, std::int32_t hi, co
 
 [[gnu::noinline]] void not_typable(const Card& c, const Field& f, Diagnostics& d) {
   d.warning(c.line, f.column,
-            named(f) + '=' + std::to_string(f.integer) +
+            f.label() + '=' + std::to_string(f.integer) +
                 " cannot come from pvtdeck: its reply takes 4 columns (-999 to 9999)",
             true);
 }
@@ -104,7 +98,7 @@ void ValueChecks::components(const Card& c, Diagnostics& d) {
     auto [it, fresh] = numbers_.emplace(f.integer, f.index);
     if (!fresh)
       d.warning(c.line, f.column,
-                "component " + std::to_string(f.integer) + " is listed twice: " + named(f) + " repeats NUMB(" +
+                "component " + std::to_string(f.integer) + " is listed twice: " + f.label() + " repeats NUMB(" +
                     std::to_string(it->second) + ')');
   }
 }
@@ -182,7 +176,7 @@ void check_choices(const Card& c, Diagnostics& d) {
         if (f.ok() && (f.integer < 1 || f.integer > 16))
           d.warning(
               c.line, f.column,
-              named(f) + '=' + std::to_string(f.integer) + " is not a component number of the table (1 to 16)");
+              f.label() + '=' + std::to_string(f.integer) + " is not a component number of the table (1 to 16)");
       break;
     case CardKind::kCondition: choices(c, c[field::Condition::kIprocs], 1, 6, "1 to 6", d); break;
     case CardKind::kReservoir:

@@ -26,6 +26,12 @@ std::string_view card_kind_name(CardKind kind) {
   return "not read";
 }
 
+std::string Field::label() const {
+  std::string s(name);
+  if (index > 0) s += '(' + std::to_string(index) + ')';
+  return s;
+}
+
 const Format* card_layout(CardKind kind) {
   if (!is_placed(kind)) return nullptr;
   return &dialogue::card_layout(static_cast<dialogue::CardKind>(kind));

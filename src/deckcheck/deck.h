@@ -82,6 +82,8 @@ struct Field {
   RenderedDigits digits;
 
   bool ok() const { return state == FieldState::kOk; }
+  // How diagnostics name the field: PSI, or NUMB(3) in a list.
+  std::string label() const;
   bool is_int() const { return item->kind == ItemKind::kInt; }
   bool is_real() const { return item->kind == ItemKind::kReal; }
   bool is_text() const { return item->kind == ItemKind::kText; }

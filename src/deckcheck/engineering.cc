@@ -10,13 +10,7 @@ namespace pvt::deckcheck {
 
 namespace {
 
-std::string named(const Field& f) {
-  std::string s(f.name);
-  if (f.index > 0) s += '(' + std::to_string(f.index) + ')';
-  return s;
-}
-
-std::string valued(const Field& f) { return named(f) + '=' + shown_real(f); }
+std::string valued(const Field& f) { return f.label() + '=' + shown_real(f); }
 
 // Every card of a calculation section starts with its pressure and its
 // temperature.
