@@ -268,11 +268,11 @@ const RecordColumns& columns_of(const Format& layout, std::size_t count) {
 
 // The fields' names, places and descriptors are the same on every card of
 // one shape: laid out once for a run of such cards.
-void lay_out(const CardSpec& spec, const RecordColumns& columns, Card& card) {
-  const Card::Shape shape{spec.step, &columns, spec.first};
+void lay_out(const ExpectedCard& want, const RecordColumns& columns, Card& card) {
+  const Card::Shape shape{want.step, &columns, want.first};
   if (card.shape == shape) return;
   card.fields.clear();
-  const dialogue::Step& step = *spec.step;
+  const dialogue::Step& step = *want.step;
   const bool list = step.is_list_card();
   std::size_t k = 0;
   for (const Span& span : columns.spans) {
@@ -280,7 +280,7 @@ void lay_out(const CardSpec& spec, const RecordColumns& columns, Card& card) {
     Field& f = card.fields.emplace_back();
     f.var = list ? step.var : step.values[k];
     f.name = dialogue::var_name(f.var);
-    f.index = list ? spec.first + static_cast<int>(k) : 0;
+    f.index = list ? want.first + static_cast<int>(k) : 0;
     ++k;
     f.item = span.item;
     f.column = span.column + 1;
@@ -291,20 +291,20 @@ void lay_out(const CardSpec& spec, const RecordColumns& columns, Card& card) {
 
 }  // namespace
 
-void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnostics& d) {
+void read_card(const DeckLine& line, const ExpectedCard& want, Card& card, Diagnostics& d) {
   card.line = line.number;
-  card.kind = spec.kind;
-  card.feed = spec.feed;
+  card.kind = want.kind;
+  card.feed = want.feed;
   card.text = line.text;
   card.end = line.end;
   card.characteristics.clear();
-  const RecordColumns& columns = columns_of(*card_layout(spec.kind), static_cast<std::size_t>(spec.count));
+  const RecordColumns& columns = columns_of(*card_layout(want.kind), static_cast<std::size_t>(want.count));
   card.length = columns.length;
-  lay_out(spec, columns, card);
+  lay_out(want, columns, card);
   Field* f = card.fields.data();
   for (const Span& span : columns.spans) {
     if (span.kind != SpanKind::kField) {
-      if (spec.kind == CardKind::kFraction && span.kind == SpanKind::kBlanks)
+      if (want.kind == CardKind::kFraction && span.kind == SpanKind::kBlanks)
         read_characteristics(card, line, span, d);
       else
         check_fixed_columns(line, span, d);

@@ -19,7 +19,7 @@ namespace pvt::deckcheck {
 // it (which names its values) and, for a card of a list, the list's number
 // of its first value and how many values it holds (0 for the empty card of
 // an empty list). A card of single values holds all of its step's values.
-struct CardSpec {
+struct ExpectedCard {
   CardKind kind = CardKind::kExtra;
   int feed = 0;
   const dialogue::Step* step = nullptr;
@@ -27,8 +27,8 @@ struct CardSpec {
   int count = 0;
 };
 
-// Reads `line` as the card `spec` into `card`, reusing its storage.
-void read_card(const DeckLine& line, const CardSpec& spec, Card& card, Diagnostics& d);
+// Reads `line` as the card `want` into `card`, reusing its storage.
+void read_card(const DeckLine& line, const ExpectedCard& want, Card& card, Diagnostics& d);
 
 // A line the deck's order does not place (extra, or past a point it could
 // not get past).

@@ -67,24 +67,24 @@ Cursor::State Cursor::next() {
 }
 
 void Cursor::make_spec(const Step& step) {
-  spec_.kind = card_kind(step.card);
-  spec_.feed = walk_.feed();
-  spec_.step = &step;
-  spec_.first = 1;
+  expected_.kind = card_kind(step.card);
+  expected_.feed = walk_.feed();
+  expected_.step = &step;
+  expected_.first = 1;
   if (!step.is_list_card()) {
-    spec_.count = step.value_count;
+    expected_.count = step.value_count;
     return;
   }
   const std::int32_t n = count(step.count);
   const std::int32_t per = values_per_card(dialogue::card_layout(step.card));
   list_cards_ = n <= 0 ? 1 : (n + per - 1) / per;
-  spec_.first = list_card_ * per + 1;
-  spec_.count = n <= 0 ? 0 : std::min(per, n - list_card_ * per);
+  expected_.first = list_card_ * per + 1;
+  expected_.count = n <= 0 ? 0 : std::min(per, n - list_card_ * per);
 }
 
 void Cursor::advance() {
   at_card_ = false;
-  if (spec_.step->is_list_card() && ++list_card_ < list_cards_) return;
+  if (expected_.step->is_list_card() && ++list_card_ < list_cards_) return;
   list_card_ = 0;
   walk_.pass();
 }
@@ -171,13 +171,13 @@ void Cursor::accept(const Card& card, Diagnostics& d) {
 }
 
 bool Cursor::skip() {
-  if (steers(spec_.kind)) return false;
+  if (steers(expected_.kind)) return false;
   advance();
   return true;
 }
 
 bool Cursor::skip_counted(std::int32_t count) {
-  switch (spec_.kind) {
+  switch (expected_.kind) {
     case CardKind::kStreamCount: v_.nstream = count; break;
     case CardKind::kConditionCount:
     case CardKind::kFlashCount: v_.npt = count; break;
@@ -189,7 +189,7 @@ bool Cursor::skip_counted(std::int32_t count) {
 }
 
 std::string_view Cursor::counted() const {
-  switch (spec_.kind) {
+  switch (expected_.kind) {
     case CardKind::kStreamCount: return dialogue::var_name(dialogue::Var::kNstream);
     case CardKind::kConditionCount:
     case CardKind::kFlashCount: return dialogue::var_name(dialogue::Var::kNpt);
@@ -199,11 +199,11 @@ std::string_view Cursor::counted() const {
 }
 
 std::string Cursor::what() const {
-  const Step& step = *spec_.step;
+  const Step& step = *expected_.step;
   const std::string_view name = dialogue::card_name(step.card);
   std::string s = std::string(name) + " card";
   if (step.is_list_card()) {
-    if (spec_.count == 0)
+    if (expected_.count == 0)
       s += " (empty: no values)";
     else if (list_cards_ > 1)
       s += ' ' + std::to_string(list_card_ + 1) + " of " + std::to_string(list_cards_);
@@ -213,7 +213,7 @@ std::string Cursor::what() const {
     if (label != name) s += " of " + std::string(label);
     s += ' ' + std::to_string(p->counter) + " of " + std::to_string(p->count);
   }
-  return s + " (feed " + std::to_string(spec_.feed) + ')';
+  return s + " (feed " + std::to_string(expected_.feed) + ')';
 }
 
 }  // namespace pvt::deckcheck

@@ -24,7 +24,7 @@ namespace pvt::deckcheck {
 class Cursor {
  public:
   enum class State : unsigned char {
-    kCard,     // spec() is the card that comes next
+    kCard,     // expected() is the card that comes next
     kChoice,   // the FK cards hang on an AK that reads 1.0: choose_fk() first
     kDone,     // every feed block is complete
     kStopped,  // a count was not known: no card can be placed any more
@@ -33,26 +33,26 @@ class Cursor {
   // Moves over the dialogue's questions to the next card; calling it again
   // before accept() or skip() gives the same answer.
   State next();
-  const CardSpec& spec() const { return spec_; }
+  const ExpectedCard& expected() const { return expected_; }
 
-  // Takes the card read for spec() and what it says about the cards after
+  // Takes the card read for expected() and what it says about the cards after
   // it. A count that is not known is reported and stops the reading; so
   // are the NFEED rules of the feed header cards.
   void accept(const Card& card, Diagnostics& d);
-  // Goes past the card of spec() without a line for it (a card missing);
+  // Goes past the card of expected() without a line for it (a card missing);
   // false for a card whose counts steer the cards after it.
   bool skip();
-  // Goes past a missing card of spec() that gives a count (NSTREAM, NPT,
+  // Goes past a missing card of expected() that gives a count (NSTREAM, NPT,
   // NPR) as if it had held `count`; false for any other card, the feed
   // header card among them.
   bool skip_counted(std::int32_t count);
-  // The count that spec()'s card gives, by name ("NSTREAM"); empty when it
+  // The count that expected()'s card gives, by name ("NSTREAM"); empty when it
   // gives none (or gives several, as the feed header card).
   std::string_view counted() const;
   // Whether the FK cards follow the fraction cards of this feed.
   void choose_fk(bool with) { fk_ = with ? Fk::kWith : Fk::kWithout; }
 
-  // The card of spec() in words: "condition card 3 of 5 (feed 1)".
+  // The card of expected() in words: "condition card 3 of 5 (feed 1)".
   std::string what() const;
   // Where the first AK of this feed that reads 1.0 stands (0: none).
   int ak_line() const { return ak_line_; }
@@ -78,13 +78,13 @@ class Cursor {
   // In an order that leaves no padding at the end: the reading copies a
   // cursor for every line, and a copy of whole words is a few moves.
   dialogue::StepWalk walk_;
-  bool at_card_ = false;  // spec_ is made for the walk's step
+  bool at_card_ = false;  // expected_ is made for the walk's step
   State stopped_ = State::kCard;
   Fk fk_ = Fk::kUnknown;
   std::int32_t list_card_ = 0;  // the card of a list step
   std::int32_t list_cards_ = 0;
   int nfeed_line_ = 0;
-  CardSpec spec_;
+  ExpectedCard expected_;
 
   // The values that steer the order, from the cards read.
   dialogue::Steering v_;

@@ -202,7 +202,7 @@ Reach Reader::trial(Cursor c, std::size_t from, std::size_t until, Reach so_far)
     r.line = line->number;
     if (st != Cursor::State::kCard) return r;
     trial_found_.clear();
-    read_card(*line, c.spec(), trial_card_, trial_found_);
+    read_card(*line, c.expected(), trial_card_, trial_found_);
     c.accept(trial_card_, trial_found_);
     if (trial_found_.any_error()) return r;
     check_choices(trial_card_, trial_found_);
@@ -218,7 +218,7 @@ Reach Reader::trial_shifted(Cursor c, std::size_t index, const std::string& text
   const DeckLine* line = lines_.line(index);
   const DeckLine shifted{line->number, text, line->end};
   trial_found_.clear();
-  read_card(shifted, c.spec(), trial_card_, trial_found_);
+  read_card(shifted, c.expected(), trial_card_, trial_found_);
   c.accept(trial_card_, trial_found_);
   if (trial_found_.any_error()) return Reach{line->number, so_far.misfits, so_far.warnings};
   check_choices(trial_card_, trial_found_);
@@ -263,7 +263,7 @@ void Reader::read_shifted(Pending& p, std::size_t index, const std::string& text
   *p.text = text;
   const DeckLine* line = lines_.line(index);
   const DeckLine shifted{line->number, *p.text, line->end};
-  read_card(shifted, cursor_.spec(), p.card, p.found);
+  read_card(shifted, cursor_.expected(), p.card, p.found);
   cursor_.accept(p.card, p.found);
 }
 
@@ -278,7 +278,7 @@ void Reader::step() {
   p.before = cursor_;
   switch (st) {
     case Cursor::State::kCard:
-      read_card(line, cursor_.spec(), p.card, p.found);
+      read_card(line, cursor_.expected(), p.card, p.found);
       cursor_.accept(p.card, p.found);
       break;
     case Cursor::State::kDone:
@@ -319,7 +319,7 @@ int Reader::choice_warnings(const Card& card) {
 // flash both give no later stage, so 1 stands for both.
 void Reader::missing_trials(Cursor c, std::size_t at, std::size_t index, std::size_t until, const Reach& before,
                             std::vector<Trial>& trials) {
-  const CardKind kind = c.spec().kind;
+  const CardKind kind = c.expected().kind;
   if (c.skip()) {
     trials.push_back(Trial{Repair::kMissing, at, trial(c, index, until, before), kind});
     return;
@@ -376,8 +376,8 @@ bool Reader::repair(bool at_end) {
   const int clean_end = static_cast<int>(lines_.count()) + 2;
   if (at_end) {
     starts_fitting.push_back(true);
-    trials.push_back(
-        Trial{Repair::kMissing, size_, Reach{clean_end, before.misfits, before.warnings}, cursor_.spec().kind});
+    trials.push_back(Trial{Repair::kMissing, size_, Reach{clean_end, before.misfits, before.warnings},
+                           cursor_.expected().kind});
   }
   // A mended reading must get well past the error; and the lines before
   // where it starts, read as they were, must fit their cards, or the damage
@@ -438,7 +438,7 @@ void Reader::apply(const Trial& t, const std::string& shifted) {
       std::string where = cursor_.what();
       if (t.count != kNoCount) where += " with " + std::string(cursor_.counted()) + '=' + std::to_string(t.count);
       damage_ = Diagnostic{Severity::kError, line, 1,
-                           with_article(dialogue::card_name(cursor_.spec().step->card)) +
+                           with_article(dialogue::card_name(cursor_.expected().step->card)) +
                                " card seems to be missing before line " + std::to_string(line) +
                                ": the deck reads on as if the " + where + " were there",
                            true};
@@ -466,10 +466,10 @@ void Reader::apply(const Trial& t, const std::string& shifted) {
           line, 1,
           t.repair == Repair::kShiftRight
               ? "this card seems to be shifted one column to the right: read from column 2 on, it is " +
-                    with_article(dialogue::card_name(cursor_.spec().step->card)) + " card"
+                    with_article(dialogue::card_name(cursor_.expected().step->card)) + " card"
               : "this card seems to be shifted one column to the left (its first column lost): read with a "
                 "blank before it, it is " +
-                    with_article(dialogue::card_name(cursor_.spec().step->card)) + " card");
+                    with_article(dialogue::card_name(cursor_.expected().step->card)) + " card");
       read_shifted(p, index, shifted);
       break;
     }
