@@ -19,15 +19,13 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#include "child.h"
+
+using namespace pvt::reliability;
 
 namespace {
-
-int failures = 0;
-
-void fail(const std::string& what) {
-  std::cerr << "FAIL: " << what << "\n";
-  ++failures;
-}
 
 std::string right(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -57,24 +55,16 @@ void write_deck(const std::string& path, int feeds, int conditions) {
   }
 }
 
-// Runs deckcheck with `args` (a deck path, or --answers with the deck on
-// standard input), its output thrown away; returns its exit status, or -1.
+// Runs deckcheck on `deck` (or with --answers and the deck on standard
+// input), its output thrown away; returns its wait status.
 int run(const std::string& program, const std::string& option, const std::string& deck) {
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    const int in = open(option.empty() ? "/dev/null" : deck.c_str(), O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(126);
-    if (option.empty())
-      execl(program.c_str(), program.c_str(), deck.c_str(), static_cast<char*>(nullptr));
-    else
-      execl(program.c_str(), program.c_str(), option.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  const int in = open_or_die(option.empty() ? "/dev/null" : deck, O_RDONLY);
+  const int out = open_or_die("/dev/null", O_WRONLY);
+  const std::vector<std::string> argv{program, option.empty() ? deck : option};
+  const pid_t pid = spawn(argv, ".", ChildStreams{in, out, kClosed});
+  close(in);
+  close(out);
+  return wait_for(pid);
 }
 
 // The largest peak resident memory, in kilobytes, of the children waited
@@ -103,26 +93,21 @@ int main(int argc, char** argv) {
   write_deck(small, 1, 1);
   write_deck(big, 100, 9999);
 
-  const pid_t floor_pid = fork();
-  if (floor_pid == 0) {
-    execl("/bin/true", "true", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int ignored = 0;
-  waitpid(floor_pid, &ignored, 0);
+  wait_for(spawn({"/bin/true"}, ".", ChildStreams{}));
   const long floor_kb = peak_kb();
 
   // RUSAGE_CHILDREN keeps the largest peak of all children, so each figure
   // grows only when its run needed more than the runs before it.
   for (const char* option : {"", "--answers"}) {
     const int status = run(program, option, small);
-    if (status != 0)
-      fail(std::string("deckcheck ") + option + " on the small deck exits " + std::to_string(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      fail(std::string("deckcheck ") + option + " on the small deck: " + describe_status(status));
   }
   const long small_kb = peak_kb();
   for (const char* option : {"", "--answers"}) {
     const int status = run(program, option, big);
-    if (status != 0) fail(std::string("deckcheck ") + option + " on the big deck exits " + std::to_string(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      fail(std::string("deckcheck ") + option + " on the big deck: " + describe_status(status));
   }
   const long big_kb = peak_kb();
   std::remove(big.c_str());
@@ -131,5 +116,5 @@ int main(int argc, char** argv) {
             << " kB for 100 x 9,999 conditions (a forked /bin/true: " << floor_kb << " kB)\n";
   if (big_kb - small_kb > 8192) fail("memory grew by " + std::to_string(big_kb - small_kb) + " kB");
   if (floor_kb >= small_kb) fail("the memory of a forked child hides deckcheck's");
-  return failures == 0 ? 0 : 1;
+  return failures();
 }
