@@ -6,7 +6,7 @@
 #   cmake -DDECKCHECK=path [-DEMULATOR=wine] -DDECK=worked-example-deck -DWORK=scratch -P cli.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(failures)
+include("${CMAKE_CURRENT_LIST_DIR}/../expect.cmake")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/folder")
 
@@ -24,18 +24,6 @@ function(run)
   set(out "${o}" PARENT_SCOPE)
   set(err "${e}" PARENT_SCOPE)
   set(status "${s}" PARENT_SCOPE)
-endfunction()
-
-function(expect what got want)
-  if(NOT "${got}" STREQUAL "${want}")
-    set(failures ${failures} "${what}:\n--- got\n${got}\n--- expected\n${want}" PARENT_SCOPE)
-  endif()
-endfunction()
-
-function(expect_match what got pattern)
-  if(NOT "${got}" MATCHES "${pattern}")
-    set(failures ${failures} "${what}: '${got}' does not match '${pattern}'" PARENT_SCOPE)
-  endif()
 endfunction()
 
 run(ARGS --version)
@@ -182,7 +170,4 @@ expect("wrong option" "${err}" "deckcheck: unknown option '--bogus'\nTry 'deckch
 run(ARGS --name X.DAT EXAMPLE.DAT)
 expect("--name without --answers status" "${status}" 2)
 
-if(failures)
-  list(JOIN failures "\n" text)
-  message(FATAL_ERROR "${text}")
-endif()
+report_failures()

@@ -8,7 +8,7 @@
 #   cmake -DPVTDECK=path [-DEMULATOR=wine] -DVERSION=x.y.z -DCASE=worked-example-case -DWORK=scratch -P cli.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(failures)
+include("${CMAKE_CURRENT_LIST_DIR}/../expect.cmake")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(READ "${CASE}/answers" answers)
@@ -37,18 +37,6 @@ function(run input)
   set(err "${e}" PARENT_SCOPE)
   set(status "${s}" PARENT_SCOPE)
   set(files "${names}" PARENT_SCOPE)
-endfunction()
-
-function(expect what got want)
-  if(NOT "${got}" STREQUAL "${want}")
-    set(failures ${failures} "${what}:\n--- got\n${got}\n--- expected\n${want}" PARENT_SCOPE)
-  endif()
-endfunction()
-
-function(expect_match what got pattern)
-  if(NOT "${got}" MATCHES "${pattern}")
-    set(failures ${failures} "${what}: '${got}' does not match '${pattern}'" PARENT_SCOPE)
-  endif()
 endfunction()
 
 function(expect_file what name want)
@@ -159,7 +147,4 @@ run("" ARGS --resume R.replies ARG.DAT BEFORE "R.replies=${WORK}/R.replies")
 expect("names after --resume: status" "${status}" 0)
 expect_file("names after --resume" "ARG.DAT" "${deck}")
 
-if(failures)
-  string(REPLACE ";" "\n\n" report "${failures}")
-  message(FATAL_ERROR "${report}")
-endif()
+report_failures()
