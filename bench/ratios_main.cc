@@ -14,14 +14,10 @@
 // median over the rounds. Wall times on a shared machine drift from minute
 // to minute: the ratios, measured together, are the figures to read.
 // Then deckcheck's peak resident memory on decks of three sizes.
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,43 +26,12 @@
 #include <vector>
 
 #include "answers.h"
+#include "timed_run.h"
 
 namespace {
 
-struct Run {
-  double seconds = 0;
-  long max_rss_kib = 0;
-  int status = -1;  // exit status, or -1
-};
-
-// Runs argv with standard input from `in` and standard output to `out`
-// (created anew, or /dev/null), standard error to /dev/null.
-Run run(const std::vector<std::string>& argv, const std::string& in, const std::string& out) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  Run r;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int i = open(in.c_str(), O_RDONLY);
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = open("/dev/null", O_WRONLY);
-    if (i < 0 || o < 0 || null < 0) _exit(127);
-    dup2(i, 0);
-    dup2(o, 1);
-    dup2(null, 2);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.max_rss_kib = usage.ru_maxrss;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Run = pvt::bench::TimedRun;
+using pvt::bench::timed_run;
 
 long long file_size(const std::string& path) {
   struct stat st {};
@@ -76,17 +41,6 @@ long long file_size(const std::string& path) {
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-std::string absolute(const char* path) {
-  char* resolved = realpath(path, nullptr);
-  if (resolved == nullptr) {
-    std::cerr << "pvtdeck_ratios: cannot find " << path << "\n";
-    std::exit(2);
-  }
-  std::string s = resolved;
-  std::free(resolved);
-  return s;
 }
 
 // A session of `conditions` conditions (feeds of up to 9,999) run once:
@@ -103,7 +57,7 @@ Session make_session(const std::string& pvtdeck, const std::string& dir, const s
     std::ofstream out(s.answers, std::ios::binary);
     s.lines = pvt::bench::write_answers(out, pvt::bench::Kind::kEquilibrium, conditions, name + ".DAT").lines;
   }
-  if (chdir(dir.c_str()) != 0 || run({pvtdeck}, s.answers, s.screen).status != 0) {
+  if (chdir(dir.c_str()) != 0 || timed_run({pvtdeck}, s.answers, s.screen).status != 0) {
     std::cerr << "pvtdeck_ratios: the session " << name << " did not end with exit status 0\n";
     std::exit(1);
   }
@@ -117,8 +71,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pvtdeck_ratios PVTDECK DECKCHECK [ROUNDS]\n";
     return 2;
   }
-  const std::string pvtdeck = absolute(argv[1]);
-  const std::string deckcheck = absolute(argv[2]);
+  const std::string pvtdeck = pvt::bench::absolute_or_exit(argv[1], "pvtdeck_ratios");
+  const std::string deckcheck = pvt::bench::absolute_or_exit(argv[2], "pvtdeck_ratios");
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
 
   // The scratch folder: under $TMPDIR (a tmpfs there takes the disk out of
@@ -136,18 +90,18 @@ int main(int argc, char** argv) {
   std::vector<double> t_pvtdeck, t_answers, t_screen, t_deck, t_sync, t_deckcheck;
   for (int round = 0; round < rounds; ++round) {
     unlink(session.deck.c_str());  // a new deck, as the floor's copy is new
-    const Run p = run({pvtdeck}, session.answers, "/dev/null");
+    const Run p = timed_run({pvtdeck}, session.answers, "/dev/null");
     if (p.status != 0) {
       std::cerr << "pvtdeck_ratios: pvtdeck ended with status " << p.status << "\n";
       return 1;
     }
     t_pvtdeck.push_back(p.seconds);
-    t_answers.push_back(run({"cat", session.answers}, "/dev/null", "/dev/null").seconds);
-    t_screen.push_back(run({"cat", session.screen}, "/dev/null", "/dev/null").seconds);
+    t_answers.push_back(timed_run({"cat", session.answers}, "/dev/null", "/dev/null").seconds);
+    t_screen.push_back(timed_run({"cat", session.screen}, "/dev/null", "/dev/null").seconds);
     unlink(floor_deck.c_str());
-    t_deck.push_back(run({"cat", session.deck}, "/dev/null", floor_deck).seconds);
-    t_sync.push_back(run({"sync", floor_deck}, "/dev/null", "/dev/null").seconds);
-    const Run d = run({deckcheck, session.deck}, "/dev/null", "/dev/null");
+    t_deck.push_back(timed_run({"cat", session.deck}, "/dev/null", floor_deck).seconds);
+    t_sync.push_back(timed_run({"sync", floor_deck}, "/dev/null", "/dev/null").seconds);
+    const Run d = timed_run({deckcheck, session.deck}, "/dev/null", "/dev/null");
     if (d.status < 0) {
       std::cerr << "pvtdeck_ratios: deckcheck did not end normally\n";
       return 1;
@@ -195,7 +149,7 @@ int main(int argc, char** argv) {
   for (const Session* s : {&small, &session, &large}) {
     long rss = 0;
     for (int i = 0; i < 3; ++i)
-      rss = std::max(rss, run({deckcheck, s->deck}, "/dev/null", "/dev/null").max_rss_kib);
+      rss = std::max(rss, timed_run({deckcheck, s->deck}, "/dev/null", "/dev/null").max_rss_kib);
     std::printf("| %s | %lld | %ld |\n",
                 s == &small     ? "one condition"
                 : s == &session ? "this session"

@@ -2,13 +2,9 @@
 // 10^3 to 10^6 conditions, standard output to /dev/null, and prints a table
 // of wall time, reply lines per second, deck bytes per second and peak
 // resident memory (best of three runs).
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +13,7 @@
 #include <vector>
 
 #include "answers.h"
+#include "timed_run.h"
 
 namespace {
 
@@ -27,30 +24,16 @@ struct Run {
   bool ok = false;
 };
 
-Run run_once(const std::string& program, const std::string& dir, const std::string& answers) {
+// A session in the current folder (the scratch folder), its deck BENCH.DAT.
+Run run_once(const std::string& program, const std::string& answers) {
+  unlink("BENCH.DAT");
+  const pvt::bench::TimedRun t = pvt::bench::timed_run({program}, answers, "/dev/null");
   Run r;
-  const std::string deck = dir + "/BENCH.DAT";
-  unlink(deck.c_str());
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open(answers.c_str(), O_RDONLY);
-    int null = open("/dev/null", O_WRONLY);
-    if (in < 0 || null < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.max_rss_kib = usage.ru_maxrss;
+  r.seconds = t.seconds;
+  r.max_rss_kib = t.max_rss_kib;
   struct stat st {};
-  if (stat(deck.c_str(), &st) == 0) r.deck_bytes = st.st_size;
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (stat("BENCH.DAT", &st) == 0) r.deck_bytes = st.st_size;
+  r.ok = t.status == 0;
   return r;
 }
 
@@ -61,13 +44,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pvtdeck_bench PVTDECK [equilibrium|depletion|wide ...]\n";
     return 2;
   }
-  char* resolved = realpath(argv[1], nullptr);  // the runs start in a scratch folder
-  if (resolved == nullptr) {
-    std::cerr << "pvtdeck_bench: cannot find " << argv[1] << "\n";
-    return 2;
-  }
-  const std::string program = resolved;
-  std::free(resolved);
+  const std::string program = pvt::bench::absolute_or_exit(argv[1], "pvtdeck_bench");
   std::vector<std::string> kinds;
   for (int i = 2; i < argc; ++i) kinds.push_back(argv[i]);
   if (kinds.empty()) kinds = {"equilibrium", "depletion", "wide"};
@@ -76,6 +53,7 @@ int main(int argc, char** argv) {
   if (mkdtemp(templ) == nullptr) return 1;
   const std::string dir = templ;
   const std::string answers = dir + "/answers";
+  if (chdir(dir.c_str()) != 0) return 1;
 
   // The cost of starting and ending a session, measured on one that exits at
   // the first menu, so that the cost per line can be compared across sizes.
@@ -85,7 +63,7 @@ int main(int argc, char** argv) {
   }
   double start_up = 0;
   for (int rep = 0; rep < 5; ++rep) {
-    Run r = run_once(program, dir, answers);
+    Run r = run_once(program, answers);
     if (rep == 0 || r.seconds < start_up) start_up = r.seconds;
   }
   std::printf("start-up and exit of an empty session: %.2f ms\n\n", start_up * 1e3);
@@ -108,7 +86,7 @@ int main(int argc, char** argv) {
       }
       Run best;
       for (int rep = 0; rep < 3; ++rep) {
-        Run r = run_once(program, dir, answers);
+        Run r = run_once(program, answers);
         if (!r.ok) ++failures;
         if (rep == 0 || r.seconds < best.seconds) best = r;
       }
