@@ -240,6 +240,4 @@ std::vector<std::string> synced(const std::string& log) {
   return s;
 }
 
-std::string describe(int status) { return reliability::describe_status(status); }
-
 }  // namespace pvt::faults

@@ -47,6 +47,7 @@
 #include "session_model.h"
 
 using namespace pvt::faults;
+using pvt::reliability::describe_status;
 using pvt::reliability::fail;
 
 namespace {
@@ -180,11 +181,11 @@ struct Expected {
 void check(const std::string& at, const Outcome& o, const Expected& e, const std::string& whole,
            const std::string& clean_screen) {
   if (!WIFEXITED(o.status)) {
-    fail(at + ": " + describe(o.status));
+    fail(at + ": " + describe_status(o.status));
     return;
   }
   if (WEXITSTATUS(o.status) != e.status)
-    fail(at + ": " + describe(o.status) + ", expected " + std::to_string(e.status));
+    fail(at + ": " + describe_status(o.status) + ", expected " + std::to_string(e.status));
   if (o.err != e.err) fail(at + ": standard error differs: \"" + o.err + "\"");
   if (o.deck != e.deck) fail(at + ": the deck differs: " + std::to_string(o.deck ? o.deck->size() : 0) + " bytes");
   if (o.deck && !sound(whole, *o.deck)) fail(at + ": the deck is no prefix that ends at a card or a block");
@@ -203,7 +204,7 @@ bool clean_run(const Runner& runner, const Session& s, const std::string& input,
   c->run = runner.run(s.deck, {Job{"", input, true, terminal}})[0];
   c->n = counts(c->run.log);
   if (!c->run.deck) {
-    fail(s.label + ": the clean run wrote no deck: " + describe(c->run.status) + " " + c->run.err);
+    fail(s.label + ": the clean run wrote no deck: " + describe_status(c->run.status) + " " + c->run.err);
     return false;
   }
   c->whole = *c->run.deck;
@@ -252,7 +253,8 @@ void check_every_call(const Runner& runner, const Session& s, bool terminal) {
   const std::string label = s.label + (terminal ? " typed" : "");
   Clean c;
   if (!clean_run(runner, s, s.answers, terminal, &c)) return;
-  if (c.run.status != 0 || !c.run.err.empty()) fail(label + ": the clean run failed: " + describe(c.run.status));
+  if (c.run.status != 0 || !c.run.err.empty())
+    fail(label + ": the clean run failed: " + describe_status(c.run.status));
   const long deck_writes = c.n.at("deck:write");
   if (!terminal) {
     if (s.label == "blocks" && c.whole.size() < 10 * kBlock) fail("the blocks session has fewer than ten blocks");
@@ -331,7 +333,8 @@ void check_replies(const Runner& runner, const Session& s) {
     const Fault& f = faults[i];
     const Outcome& o = outcomes[i];
     const std::string at = s.label + " cut: " + f.what();
-    if (!WIFEXITED(o.status) || WEXITSTATUS(o.status) != 1) fail(at + ": " + describe(o.status) + ", expected 1");
+    if (!WIFEXITED(o.status) || WEXITSTATUS(o.status) != 1)
+      fail(at + ": " + describe_status(o.status) + ", expected 1");
     if (o.deck != c.whole) fail(at + ": the deck differs");
     if (!o.err.starts_with(kEndReport)) fail(at + ": the report differs: \"" + o.err + "\"");
     const std::string line = o.err.substr(std::min(o.err.size(), kEndReport.size()));
@@ -386,7 +389,7 @@ void check_device_deck(const Runner& runner, const Session& s) {
   const std::map<std::string, long> n = counts(o.log);
   if (o.status != 0 || !o.err.empty() || n.at("deck:write") == 0 || n.at("deck:fsync") != 0 ||
       n.at("folder:open") != 0)
-    fail(s.label + " into /dev/null: " + describe(o.status) + ", " + std::to_string(n.at("deck:write")) +
+    fail(s.label + " into /dev/null: " + describe_status(o.status) + ", " + std::to_string(n.at("deck:write")) +
          " writes, " + std::to_string(n.at("deck:fsync")) + " syncs and " + std::to_string(n.at("folder:open")) +
          " folders opened, expected status 0, writes, no sync and no folder");
 }
@@ -400,8 +403,8 @@ void check_existing_deck(const Runner& runner, const Session& s) {
   const std::map<std::string, long> n = counts(o.log);
   if (o.status != 0 || !o.err.empty() || o.deck != clean.deck || n.at("deck:fsync") != 1 ||
       n.at("folder:open") != 0)
-    fail(s.label + " over an existing deck: " + describe(o.status) + ", " + std::to_string(n.at("deck:fsync")) +
-         " syncs and " + std::to_string(n.at("folder:open")) +
+    fail(s.label + " over an existing deck: " + describe_status(o.status) + ", " +
+         std::to_string(n.at("deck:fsync")) + " syncs and " + std::to_string(n.at("folder:open")) +
          " folders opened, expected status 0, the deck of a new file, one sync and no folder");
 }
 
