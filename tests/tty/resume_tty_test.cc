@@ -420,14 +420,11 @@ TEST_P(Resume, ABadReplayedLineIsNamedByFileAndLine) {
     pty->type(s.join(k, s.size()));  // the keyboard is never read
     End end = pty->finish();
     EXPECT_TRUE(end.exited_with(1));
-    EXPECT_TRUE(end.errors.ends_with(" READ(CON)\r\n- invalid REAL\r\n" + std::string("pvtdeck: it's mine:") +
-                                     std::to_string(k + 1) +
-                                     " is the reply that failed; mend it, then go on with: "
-                                     "pvtdeck --resume 'it'\\''s mine'\r\n") ||
-                end.errors.ends_with(" READ(CON)\r\n- invalid INTEGER\r\n" + std::string("pvtdeck: it's mine:") +
-                                     std::to_string(k + 1) +
-                                     " is the reply that failed; mend it, then go on with: "
-                                     "pvtdeck --resume 'it'\\''s mine'\r\n"))
+    const std::string named = "pvtdeck: it's mine:" + std::to_string(k + 1) +
+                              " is the reply that failed; mend it, then go on with: "
+                              "pvtdeck --resume 'it'\\''s mine'\r\n";
+    EXPECT_TRUE(end.errors.ends_with(" READ(CON)\r\n- invalid REAL\r\n" + named) ||
+                end.errors.ends_with(" READ(CON)\r\n- invalid INTEGER\r\n" + named))
         << end.errors;
     EXPECT_EQ(read_bytes(s.run_dir() / "it's mine"), file);
     EXPECT_EQ(files_in(s.run_dir()).count("pvtdeck.replies"), 0u);
