@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child.h"
 #include "session_model.h"
 #include "terminal.h"
 
@@ -193,8 +194,7 @@ class Session {
     }
     for (std::size_t i = 0; i < lines_.size() && name_line_ == 0; ++i)
       if (trimmed_upper(lines_[i]) == trimmed_upper(script_.deck_name())) name_line_ = i + 1;
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    root_ = fs::temp_directory_path() / ("pvtdeck-resume-" + std::string(name) + "-" + std::to_string(stamp));
+    root_ = pvt::reliability::make_temp_dir("resume-" + std::string(name));
     for (const char* d : {"run", "temp"}) fs::create_directories(root_ / d);
   }
   ~Session() {
