@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "child.h"
+#include "fault_expect.h"
 #include "fault_runs.h"
 #include "session_model.h"
 
@@ -51,8 +52,6 @@ using pvt::reliability::describe_status;
 using pvt::reliability::fail;
 
 namespace {
-
-constexpr std::size_t kBlock = 1024;
 
 struct Session {
   std::string label;
@@ -70,10 +69,6 @@ struct Fault {
     return cls + " " + call + " " + std::to_string(k) + " of " + std::to_string(of) + " " + kind;
   }
 };
-
-std::string report(const char* code, const char* statement, const std::string& unit, const char* message) {
-  return std::string("\r\nrun-time error F") + code + ": " + statement + "(" + unit + ")\r\n- " + message + "\r\n";
-}
 
 const std::string kReadReport = report("6500", "READ", "CON", "file not open for reading or file locked");
 const std::string kEndReport = report("6501", "READ", "CON", "end of file encountered");
@@ -108,17 +103,6 @@ std::size_t line_count(const std::string& s) {
   std::size_t n = 0;
   for (char c : s) n += c == '\n';
   return n;
-}
-
-// The input up to the last line end among its first `bytes`.
-std::string whole_lines(const std::string& answers, std::size_t bytes) {
-  const std::size_t lf = bytes == 0 ? std::string::npos : answers.rfind('\n', std::min(bytes, answers.size()) - 1);
-  return lf == std::string::npos ? std::string() : answers.substr(0, lf + 1);
-}
-
-bool sound(const std::string& whole, const std::string& deck) {
-  if (!whole.starts_with(deck)) return false;
-  return deck.size() == whole.size() || deck.size() % kBlock == 0 || deck.ends_with("\r\n");
 }
 
 bool retried_kind(const std::string& kind) { return kind == "EINTR" || kind == "EAGAIN" || kind == "short"; }
