@@ -145,7 +145,6 @@ class RowWriter {
  public:
   explicit RowWriter(TextBuffer& out) : p_(pieces()), out_(out) {}
 
-  void row(const Card& card, const RowPlan* plan = nullptr);
   // The row without its line number.
   void body(const Card& card, const RowPlan* plan);
   void values(const Card& card);
@@ -318,11 +317,6 @@ void RowWriter::values(const Card& card, const RowPlan& plan) {
   }
 }
 
-void RowWriter::row(const Card& card, const RowPlan* plan) {
-  out_.commit(write_number(out_.reserve(64), card.line, 4));
-  body(card, plan);
-}
-
 void RowWriter::body(const Card& card, const RowPlan* plan) {
   char* to = out_.reserve(64);
   *to++ = ' ';
@@ -386,12 +380,6 @@ std::string shown_real(const Field& f) {
   std::string s;
   append_shown_real(f, s);
   return s;
-}
-
-void listing_row(const Card& card, std::string& out) {
-  TextBuffer row(256);
-  RowWriter(row).row(card);
-  out += row.view();
 }
 
 std::string listing_values(const Card& card) {

@@ -64,9 +64,6 @@ class Listing : public DeckOutput {
   std::array<std::unique_ptr<RowPlan>, static_cast<std::size_t>(CardKind::kUnread) + 1> plans_;
 };
 
-// One card's row without its line end, appended to `row`.
-void listing_row(const Card& card, std::string& row);
-
 // The named values of a row: what follows the line number and the kind.
 std::string listing_values(const Card& card);
 
