@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kKinds = static_cast<std::size_t>(CardKind::kUnread) + 1;
 constexpr std::size_t kVars = std::size(dialogue::kVarNames);
 constexpr std::size_t kTables = 4;
-constexpr std::int32_t kSmallCodes = 17;
 
 // The pieces of rows that are the same on every card, made once: the kind
 // column, each value's " NAME=" and the " (NAME)" of each small code of a
@@ -52,17 +51,6 @@ struct RowPieces {
 const RowPieces& pieces() {
   static const RowPieces p;
   return p;
-}
-
-// The table of a coded integer value; none for the codes that are texts.
-std::optional<CodeTable> code_table(dialogue::Var var) {
-  switch (var) {
-    case dialogue::Var::kNumb: return CodeTable::kComponent;
-    case dialogue::Var::kIprocs: return CodeTable::kOperation;
-    case dialogue::Var::kIpr: return CodeTable::kCalculation;
-    case dialogue::Var::kIcorr: return CodeTable::kCorrelation;
-    default: return std::nullopt;
-  }
 }
 
 // A rendered field as typed: its digits, less the zeros that end its
