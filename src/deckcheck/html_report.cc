@@ -26,8 +26,6 @@ constexpr std::string_view kStyle =
     "table.listing td{padding:0 .6em;vertical-align:top;white-space:pre-wrap}"
     "td.n{text-align:right;color:#666}table.listing td.k{white-space:nowrap}";
 
-std::string shown_number(const Field& f) { return f.is_real() ? shown_real(f) : std::to_string(f.integer); }
-
 struct Stream {
   std::string title;
   std::string rate;
@@ -148,7 +146,8 @@ void HtmlReport::State::chart_values(const Card& c) {
     case CardKind::kComponents:
       for (const Field& n : c.fields) {
         const std::string_view name = field_code_name(n);
-        f->components.push_back(!name.empty() ? std::string(name) : "NUMB=" + (n.ok() ? shown_number(n) : "?"));
+        f->components.push_back(!name.empty() ? std::string(name)
+                                              : "NUMB=" + (n.ok() ? std::to_string(n.integer) : "?"));
       }
       break;
     case CardKind::kFraction: f->components.push_back(known(0) ? trimmed_text(c.fields[0]) : "fraction"); break;
