@@ -151,18 +151,8 @@ void HtmlReport::State::chart_values(const Card& c) {
       }
       break;
     case CardKind::kFraction: f->components.push_back(known(0) ? trimmed_text(c.fields[0]) : "fraction"); break;
-    case CardKind::kTitle: {
-      std::string text;
-      for (const Field& piece : c.fields) text += piece.padded();
-      f->title = std::string(trimmed_right(text));
-      break;
-    }
-    case CardKind::kStreamTitle: {
-      std::string text;
-      for (const Field& piece : c.fields) text += piece.padded();
-      f->streams.push_back(Stream{std::string(trimmed_right(text)), "?", {}});
-      break;
-    }
+    case CardKind::kTitle: f->title = title_text(c); break;
+    case CardKind::kStreamTitle: f->streams.push_back(Stream{title_text(c), "?", {}}); break;
     case CardKind::kStreamRate:
       if (!f->streams.empty() && known(0)) f->streams.back().rate = shown_real(c.fields[0]);
       break;

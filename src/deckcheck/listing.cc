@@ -239,11 +239,9 @@ void RowWriter::values(const Card& card) {
     return;
   }
   if (card.kind == CardKind::kTitle || card.kind == CardKind::kStreamTitle) {
-    std::string text;
-    for (const Field& f : card.fields) text += f.padded();
     out_.put(card.fields.front().name);
     out_.put('=');
-    quoted(trimmed_right(text));
+    quoted(title_text(card));
     return;
   }
   if (card.fields.empty()) {
@@ -368,6 +366,13 @@ std::string shown_real(const Field& f) {
   std::string s;
   append_shown_real(f, s);
   return s;
+}
+
+std::string title_text(const Card& card) {
+  std::string text;
+  for (const Field& f : card.fields) text += f.padded();
+  text.resize(trimmed_right(text).size());
+  return text;
 }
 
 std::string listing_values(const Card& card) {

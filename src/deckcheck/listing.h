@@ -67,6 +67,10 @@ class Listing : public DeckOutput {
 // The named values of a row: what follows the line number and the kind.
 std::string listing_values(const Card& card);
 
+// A title card's text: the columns of its pieces as one, without its
+// trailing blanks.
+std::string title_text(const Card& card);
+
 // The last row: "DECK.DAT: 10 cards in 1 feed block: no errors, 1 warning".
 std::string listing_summary(std::string_view file, const Summary& summary);
 
