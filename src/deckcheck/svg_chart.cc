@@ -85,11 +85,10 @@ void append_axes(std::string& out, const std::vector<Tick>& xs, const Scale& x, 
 
 // One marker at (x, y) as path data, and how the path is painted.
 void append_marker(std::string& d, Marker m, double x, double y) {
-  const std::string at = number(x) + " " + number(y);
   switch (m) {
     case Marker::kDot:
     case Marker::kSquare:
-      d += "M" + at + "h0";  // a zero-length stroke with a round or square cap
+      d += "M" + number(x) + " " + number(y) + "h0";  // a zero-length stroke with a round or square cap
       break;
     case Marker::kTriangle: d += "M" + number(x) + " " + number(y - 5) + "l4.5 8h-9z"; break;
     case Marker::kDiamond: d += "M" + number(x) + " " + number(y - 5) + "l4.5 5l-4.5 5l-4.5 -5z"; break;
