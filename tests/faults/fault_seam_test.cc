@@ -94,12 +94,14 @@ void check_session(const Session& s, const Mode& m) {
   // Every deck the session made has its name synced at its close.
   ASSERT_EQ(clean.counts[static_cast<int>(Call::kSyncFolder)], clean.counts[static_cast<int>(Call::kOpen)]);
 
-  // The deck of the same session with its input ended before read k.
-  auto cut_deck = [&](long k) {
-    std::size_t delivered = 0;
-    for (long i = 0; i + 1 < k; ++i) delivered += clean.reads.at(static_cast<std::size_t>(i));
-    return run(s, m, whole_lines(s.answers, delivered)).deck;
-  };
+  // The decks of the same session with its input ended before each read,
+  // run once for every kind of failed read.
+  std::vector<std::optional<std::string>> cut_decks;  // [k - 1]: ended before read k
+  std::size_t delivered = 0;
+  for (long k = 1; k <= clean.counts[static_cast<int>(Call::kRead)]; ++k) {
+    if (k > 1) delivered += clean.reads.at(static_cast<std::size_t>(k - 2));
+    cut_decks.push_back(run(s, m, whole_lines(s.answers, delivered)).deck);
+  }
   const std::string file_stmt_last = whole.size() % kBlock != 0 ? "CLOSE" : "WRITE";
 
   struct Variant {
@@ -175,7 +177,7 @@ void check_session(const Session& s, const Mode& m) {
           } else if (!v.fault.stop) {
             e.err = report("6500", "READ", "CON", "file not open for reading or file locked");
           }
-          e.deck = cut_deck(k);
+          e.deck = cut_decks.at(static_cast<std::size_t>(k - 1));
           break;
         case Call::kScreen:
           if (v.fault.raise) {
