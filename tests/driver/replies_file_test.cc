@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,11 +24,6 @@ class RepliesFile : public ::testing::Test {
 
   std::string dir(const std::string& name) const { return (root_ / name).string(); }
 
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
   static std::vector<std::string> names_in(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -47,7 +41,7 @@ TEST_F(RepliesFile, ReplacesPvtdeckRepliesInTheFolderWhole) {
   std::string path;
   ASSERT_TRUE(save_replies(kBytes, &path, dir("here"), dir("temp")));
   EXPECT_EQ(path, dir("here") + "/pvtdeck.replies");
-  EXPECT_EQ(read(path), kBytes);
+  EXPECT_EQ(testing::read_file(path), kBytes);
   // Nothing else is left behind, in either folder.
   EXPECT_EQ(names_in(dir("here")), std::vector<std::string>{"pvtdeck.replies"});
   EXPECT_TRUE(names_in(dir("temp")).empty());
@@ -65,7 +59,7 @@ TEST_F(RepliesFile, FallsBackToANewFileInTheTemporaryFolder) {
     EXPECT_EQ(p.parent_path(), fs::path(dir("temp")));
     const std::string name = p.filename().string();
     EXPECT_TRUE(name.starts_with("pvtdeck-") && name.ends_with(".replies")) << name;
-    EXPECT_EQ(read(p), kBytes);
+    EXPECT_EQ(testing::read_file(p), kBytes);
     fs::remove(p);
   }
   EXPECT_EQ(names_in(dir("here")), std::vector<std::string>{"pvtdeck.replies"});  // only the folder

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -19,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CaptureStream;
 using testing::Chunk;
+using testing::read_file;
 using testing::ScriptKeyboard;
 
 // A short session of one feed: its ten cards go to the file one by one as
@@ -33,11 +32,6 @@ std::size_t lines(const std::string& deck) {
   std::size_t n = 0;
   for (std::size_t at = deck.find("\r\n"); at != std::string::npos; at = deck.find("\r\n", at + 2)) ++n;
   return n;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Runs sessions in a fresh folder of their own, the deck named as a user types it.

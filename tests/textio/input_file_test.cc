@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CaptureStream;
+using testing::read_file;
 using testing::ScriptKeyboard;
 
 const std::string kPrompt = "File name missing or blank - please enter file name\r\nUNIT 1? ";
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void write_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 

@@ -1,11 +1,14 @@
 // A fresh folder of a test's own under the temporary folder, removed again
 // at the end. Its name is unique to the process and the moment, so test
-// runs of several build trees at once never share one.
+// runs of several build trees at once never share one. And the bytes of a
+// file the code under test wrote there.
 #ifndef PVTDECK_TESTS_TEXTIO_SCRATCH_DIR_H_
 #define PVTDECK_TESTS_TEXTIO_SCRATCH_DIR_H_
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -42,6 +45,12 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// The bytes of the file, empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace pvt::testing
 
