@@ -71,12 +71,6 @@ struct Trial {
 
 bool misfit(const Card& card) { return card.text.size() != static_cast<std::size_t>(card.length); }
 
-int warnings(const Diagnostics& d) {
-  int n = 0;
-  for (const Diagnostic& x : d.all()) n += x.severity == Severity::kWarning;
-  return n;
-}
-
 // Two trials of a missing card at the same line: a count card, whose count
 // the lines in reach do not tell.
 bool count_unknown(const std::vector<Trial>& tied) {
@@ -207,7 +201,7 @@ Reach Reader::trial(Cursor c, std::size_t from, std::size_t until, Reach so_far)
     if (trial_found_.any_error()) return r;
     check_choices(trial_card_, trial_found_);
     r.misfits += misfit(trial_card_) ? 1 : 0;
-    r.warnings += warnings(trial_found_);
+    r.warnings += trial_found_.warnings();
   }
   r.line = static_cast<int>(until) + 1;
   return r;
@@ -223,7 +217,7 @@ Reach Reader::trial_shifted(Cursor c, std::size_t index, const std::string& text
   if (trial_found_.any_error()) return Reach{line->number, so_far.misfits, so_far.warnings};
   check_choices(trial_card_, trial_found_);
   so_far.misfits += misfit(trial_card_) ? 1 : 0;
-  so_far.warnings += warnings(trial_found_);
+  so_far.warnings += trial_found_.warnings();
   return trial(c, index + 1, until, so_far);
 }
 
@@ -310,7 +304,7 @@ bool Reader::reads_through(const Reach& r, std::size_t until) const {
 int Reader::choice_warnings(const Card& card) {
   trial_found_.clear();
   check_choices(card, trial_found_);
-  return warnings(trial_found_);
+  return trial_found_.warnings();
 }
 
 // The trials of the card `c` expects missing before line index `index`. A
@@ -371,7 +365,7 @@ bool Reader::repair(bool at_end) {
           Trial{Repair::kShiftLeft, m, trial_shifted(p.before, index, left, until, before), p.card.kind});
     }
     before.misfits += misfit(p.card) ? 1 : 0;
-    before.warnings += warnings(p.found) + choice_warnings(p.card);
+    before.warnings += p.found.warnings() + choice_warnings(p.card);
   }
   const int clean_end = static_cast<int>(lines_.count()) + 2;
   if (at_end) {
