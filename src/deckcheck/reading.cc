@@ -525,17 +525,17 @@ Summary Reader::run() {
 
 }  // namespace
 
-Summary read_deck(LineSource& lines, std::span<CardCheck* const> checks, std::span<DeckOutput* const> outputs) {
+Summary read_deck(LineSource& lines, std::span<DeckOutput* const> outputs) {
+  const std::vector<std::unique_ptr<CardCheck>> owned = standard_checks();
+  std::vector<CardCheck*> checks;
+  for (const auto& c : owned) checks.push_back(c.get());
   return Reader(lines, checks, outputs).run();
 }
 
 Summary read_deck(std::string_view deck, std::span<DeckOutput* const> outputs) {
   StringSource bytes(deck);
   LineSource lines(bytes);
-  const std::vector<std::unique_ptr<CardCheck>> owned = standard_checks();
-  std::vector<CardCheck*> checks;
-  for (const auto& c : owned) checks.push_back(c.get());
-  return read_deck(lines, checks, outputs);
+  return read_deck(lines, outputs);
 }
 
 }  // namespace pvt::deckcheck
