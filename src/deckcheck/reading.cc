@@ -113,6 +113,7 @@ class Reader {
   Reach trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until, Reach so_far);
   void read_shifted(Pending& p, std::size_t index, const std::string& text);
   void count(const Diagnostic& d);
+  Summary finish(Diagnostics& end);
 
   LineSource& lines_;
   std::span<CardCheck* const> checks_;
@@ -476,11 +477,7 @@ Summary Reader::run() {
     Diagnostics end;
     end.warning(1, 1, "the deck is empty: it holds no feed block (pvtdeck writes no card for NFEED 0 or less)");
     summary_.complete = true;
-    for (CardCheck* c : checks_) c->end(end);
-    end.sort();
-    for (const Diagnostic& d : end.all()) count(d);
-    for (DeckOutput* o : outputs_) o->end(end.all(), summary_);
-    return summary_;
+    return finish(end);
   }
   Cursor::State st = Cursor::State::kCard;
   for (;;) {
@@ -516,6 +513,12 @@ Summary Reader::run() {
   summary_.lines = static_cast<int>(lines_.count());
   summary_.feeds = cursor_.feeds_begun();
   summary_.complete = st == Cursor::State::kDone && extra_ == 0;
+  return finish(end);
+}
+
+// What is found at the deck's end, the checks' own findings with it,
+// handed on after the last card.
+Summary Reader::finish(Diagnostics& end) {
   for (CardCheck* c : checks_) c->end(end);
   end.sort();
   for (const Diagnostic& d : end.all()) count(d);
