@@ -110,6 +110,7 @@ class Reader {
   bool reads_through(const Reach& r, std::size_t until) const;
   void apply(const Trial& t, const std::string& shifted);
   Reach trial(Cursor c, std::size_t from, std::size_t until, Reach so_far = {});
+  bool trial_card(Cursor& c, const DeckLine& line, Reach& r);
   Reach trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until, Reach so_far);
   void read_shifted(Pending& p, std::size_t index, const std::string& text);
   void count(const Diagnostic& d);
@@ -195,30 +196,30 @@ Reach Reader::trial(Cursor c, std::size_t from, std::size_t until, Reach so_far)
       return r;
     }
     r.line = line->number;
-    if (st != Cursor::State::kCard) return r;
-    trial_found_.clear();
-    read_card(*line, c.expected(), trial_card_, trial_found_);
-    c.accept(trial_card_, trial_found_);
-    if (trial_found_.any_error()) return r;
-    check_choices(trial_card_, trial_found_);
-    r.misfits += misfit(trial_card_) ? 1 : 0;
-    r.warnings += trial_found_.warnings();
+    if (st != Cursor::State::kCard || !trial_card(c, *line, r)) return r;
   }
   r.line = static_cast<int>(until) + 1;
   return r;
 }
 
+// One line of a trial, read as the card `c` expects and taken: false when
+// it gives an error, else what it fits and warns of counted into `r`.
+bool Reader::trial_card(Cursor& c, const DeckLine& line, Reach& r) {
+  trial_found_.clear();
+  read_card(line, c.expected(), trial_card_, trial_found_);
+  c.accept(trial_card_, trial_found_);
+  if (trial_found_.any_error()) return false;
+  check_choices(trial_card_, trial_found_);
+  r.misfits += misfit(trial_card_) ? 1 : 0;
+  r.warnings += trial_found_.warnings();
+  return true;
+}
+
 Reach Reader::trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until,
                             Reach so_far) {
   const DeckLine* line = lines_.line(index);
-  const DeckLine shifted{line->number, text, line->end};
-  trial_found_.clear();
-  read_card(shifted, c.expected(), trial_card_, trial_found_);
-  c.accept(trial_card_, trial_found_);
-  if (trial_found_.any_error()) return Reach{line->number, so_far.misfits, so_far.warnings};
-  check_choices(trial_card_, trial_found_);
-  so_far.misfits += misfit(trial_card_) ? 1 : 0;
-  so_far.warnings += trial_found_.warnings();
+  so_far.line = line->number;
+  if (!trial_card(c, DeckLine{line->number, text, line->end}, so_far)) return so_far;
   return trial(c, index + 1, until, so_far);
 }
 
