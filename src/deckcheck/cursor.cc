@@ -59,12 +59,12 @@ Cursor::State Cursor::next() {
     stopped_ = State::kDone;
     return stopped_;
   }
-  make_spec(*s);
+  expect(*s);
   at_card_ = true;
   return State::kCard;
 }
 
-void Cursor::make_spec(const Step& step) {
+void Cursor::expect(const Step& step) {
   expected_.kind = card_kind(step.card);
   expected_.feed = walk_.feed();
   expected_.step = &step;
