@@ -15,11 +15,6 @@ void write_list(Sink& file, const Format& layout, const List& values) {
   w.finish();
 }
 
-template <std::size_t N>
-std::string_view text(const std::array<char, N>& t) {
-  return std::string_view(t.data(), N);
-}
-
 // A card of a fixed count of values, by the layout of its list, laid out
 // the first time. Each card's values are of its fields' kinds, known when
 // the program is built, so nothing looks at them while it runs.

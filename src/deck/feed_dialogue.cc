@@ -35,13 +35,6 @@ struct Counters {
   std::int32_t inner = 0;
 };
 
-std::string_view text(const Text8& t) { return std::string_view(t.data(), t.size()); }
-
-template <std::size_t N>
-std::string_view text(const std::array<char, N>& t) {
-  return std::string_view(t.data(), N);
-}
-
 // The variable a step names; a fraction's TITLE and AK by its number.
 // clang-format off
 template <Var V>
