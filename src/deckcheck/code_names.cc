@@ -104,15 +104,14 @@ std::string_view find(const Entries& e, const std::string& key) {
 std::string_view code_name(CodeTable table, std::int32_t code) {
   if (code < 0) return {};  // the tables' codes have no sign
   // The codes of the tables are small: they are looked up once.
-  constexpr std::int32_t kSmall = 17;
   static const auto small = [] {
-    std::array<std::array<std::string_view, kSmall>, 4> names{};
+    std::array<std::array<std::string_view, kSmallCodes>, 4> names{};
     for (std::size_t t = 0; t < names.size(); ++t)
-      for (std::int32_t k = 0; k < kSmall; ++k)
+      for (std::int32_t k = 0; k < kSmallCodes; ++k)
         names[t][static_cast<std::size_t>(k)] = find(entries(static_cast<CodeTable>(t)), std::to_string(k));
     return names;
   }();
-  if (code < kSmall) return small[static_cast<std::size_t>(table)][static_cast<std::size_t>(code)];
+  if (code < kSmallCodes) return small[static_cast<std::size_t>(table)][static_cast<std::size_t>(code)];
   return find(entries(table), std::to_string(code));
 }
 
@@ -128,11 +127,8 @@ std::string_view start_name(std::string_view ibegin) {
 
 std::string_view field_code_name(const Field& f) {
   if (!f.ok()) return {};
+  if (const std::optional<CodeTable> table = code_table(f.var)) return code_name(*table, f.integer);
   switch (f.var) {
-    case dialogue::Var::kNumb: return code_name(CodeTable::kComponent, f.integer);
-    case dialogue::Var::kIprocs: return code_name(CodeTable::kOperation, f.integer);
-    case dialogue::Var::kIpr: return code_name(CodeTable::kCalculation, f.integer);
-    case dialogue::Var::kIcorr: return code_name(CodeTable::kCorrelation, f.integer);
     case dialogue::Var::kIphase: return phase_name(trimmed(f.padded()));
     case dialogue::Var::kIbegin: return start_name(trimmed(f.padded()));
     default: return {};

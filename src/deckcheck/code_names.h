@@ -7,6 +7,7 @@
 #define PVTDECK_DECKCHECK_CODE_NAMES_H_
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "deckcheck/deck.h"
@@ -21,7 +22,21 @@ enum class CodeTable : unsigned char {
 };
 
 // The screen's name for `code`; empty when the table has no such entry.
+// The codes below kSmallCodes are looked up in an array made once.
 std::string_view code_name(CodeTable table, std::int32_t code);
+inline constexpr std::int32_t kSmallCodes = 17;
+
+// The table of a coded integer value; none for the codes that are texts
+// (IPHASE, IBEGIN) and for the values that are no codes.
+constexpr std::optional<CodeTable> code_table(dialogue::Var var) {
+  switch (var) {
+    case dialogue::Var::kNumb: return CodeTable::kComponent;
+    case dialogue::Var::kIprocs: return CodeTable::kOperation;
+    case dialogue::Var::kIpr: return CodeTable::kCalculation;
+    case dialogue::Var::kIcorr: return CodeTable::kCorrelation;
+    default: return std::nullopt;
+  }
+}
 
 // IPHASE ("L", "V") and IBEGIN ("DEWP", or blank for the measured reservoir
 // pressure) by their texts without trailing blanks; empty for any other text.
@@ -35,8 +50,7 @@ std::string_view field_code_name(const Field& f);
 // Whether the values of `var` are codes that have names.
 constexpr bool has_code_name(dialogue::Var var) {
   using dialogue::Var;
-  return var == Var::kNumb || var == Var::kIprocs || var == Var::kIpr || var == Var::kIcorr ||
-         var == Var::kIphase || var == Var::kIbegin;
+  return code_table(var) || var == Var::kIphase || var == Var::kIbegin;
 }
 
 }  // namespace pvt::deckcheck

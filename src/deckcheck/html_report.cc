@@ -26,14 +26,6 @@ constexpr std::string_view kStyle =
     "table.listing td{padding:0 .6em;vertical-align:top;white-space:pre-wrap}"
     "td.n{text-align:right;color:#666}table.listing td.k{white-space:nowrap}";
 
-std::string html(std::string_view text) {
-  std::string s;
-  append_html_text(s, text);
-  return s;
-}
-
-std::string shown_number(const Field& f) { return f.is_real() ? shown_real(f) : std::to_string(f.integer); }
-
 struct Stream {
   std::string title;
   std::string rate;
@@ -154,22 +146,13 @@ void HtmlReport::State::chart_values(const Card& c) {
     case CardKind::kComponents:
       for (const Field& n : c.fields) {
         const std::string_view name = field_code_name(n);
-        f->components.push_back(!name.empty() ? std::string(name) : "NUMB=" + (n.ok() ? shown_number(n) : "?"));
+        f->components.push_back(!name.empty() ? std::string(name)
+                                              : "NUMB=" + (n.ok() ? std::to_string(n.integer) : "?"));
       }
       break;
     case CardKind::kFraction: f->components.push_back(known(0) ? trimmed_text(c.fields[0]) : "fraction"); break;
-    case CardKind::kTitle: {
-      std::string text;
-      for (const Field& piece : c.fields) text += piece.padded();
-      f->title = std::string(trimmed_right(text));
-      break;
-    }
-    case CardKind::kStreamTitle: {
-      std::string text;
-      for (const Field& piece : c.fields) text += piece.padded();
-      f->streams.push_back(Stream{std::string(trimmed_right(text)), "?", {}});
-      break;
-    }
+    case CardKind::kTitle: f->title = title_text(c); break;
+    case CardKind::kStreamTitle: f->streams.push_back(Stream{title_text(c), "?", {}}); break;
     case CardKind::kStreamRate:
       if (!f->streams.empty() && known(0)) f->streams.back().rate = shown_real(c.fields[0]);
       break;
@@ -214,7 +197,8 @@ void HtmlReport::card(const Card& card, std::span<const Diagnostic> found) {
   s_->last_line = card.line;
   const std::string n = std::to_string(card.line);
   s_->listing.append("<tr id=\"L" + n + "\"><td class=\"n\">" + n + "</td><td class=\"k\">" +
-                     html(card_kind_name(card.kind)) + "</td><td>" + html(listing_values(card)) + "</td></tr>\n");
+                     html_text(card_kind_name(card.kind)) + "</td><td>" + html_text(listing_values(card)) +
+                     "</td></tr>\n");
   s_->chart_values(card);
   for (const Diagnostic& d : found) diagnostic(d);
 }
@@ -228,22 +212,22 @@ void HtmlReport::diagnostic(const Diagnostic& d) {
   }
   const std::string severity(severity_name(d.severity));
   s_->listing.append("<tr class=\"" + severity + "\"><td></td><td colspan=\"2\">" +
-                     html(listing_diagnostic(d, !past_end && d.line != s_->last_line)) + "</td></tr>\n");
+                     html_text(listing_diagnostic(d, !past_end && d.line != s_->last_line)) + "</td></tr>\n");
   ++s_->found;
   const std::string target = past_end ? "end" : "L" + std::to_string(d.line);
   s_->diagnostics.append("<li class=\"" + severity + "\"><a href=\"#" + target + "\">line " +
                          std::to_string(d.line) + "</a>, column " + std::to_string(d.column) + ": " + severity +
-                         ": " + html(d.message) + "</li>\n");
+                         ": " + html_text(d.message) + "</li>\n");
 }
 
 void HtmlReport::end(std::span<const Diagnostic> found, const Summary& totals) {
   for (const Diagnostic& d : found) diagnostic(d);
   const std::string summary = listing_summary(s_->file, totals);
   std::ostream& out = out_;
-  const std::string file = html(s_->file);
+  const std::string file = html_text(s_->file);
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>deckcheck: " << file
       << "</title>\n<link rel=\"icon\" href=\"data:,\">\n<style>" << kStyle << "</style>\n</head>\n<body>\n<h1>"
-      << file << "</h1>\n<p class=\"summary\">" << html(summary) << "</p>\n";
+      << file << "</h1>\n<p class=\"summary\">" << html_text(summary) << "</p>\n";
   bool ok = true;
   out << "<section id=\"diagnostics\">\n<h2>Diagnostics</h2>\n";
   if (s_->found == 0) {
@@ -258,7 +242,7 @@ void HtmlReport::end(std::span<const Diagnostic> found, const Summary& totals) {
   out << "</section>\n";
   for (const FeedData& f : s_->feeds) {
     out << "<section class=\"feed\" id=\"feed-" << f.number << "\" data-feed=\"" << f.number << "\">\n<h2>Feed "
-        << f.number << ": " << html(f.title) << "</h2>\n";
+        << f.number << ": " << html_text(f.title) << "</h2>\n";
     out << section_chart(f) << '\n';
     for (std::size_t k = 0; k < f.streams.size(); ++k) out << stream_chart(f, k) << '\n';
     out << "</section>\n";

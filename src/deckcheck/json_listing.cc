@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "deckcheck/deck_text.h"
+#include "deckcheck/listing.h"
 #include "deckcheck/text.h"
 
 namespace pvt::deckcheck {
@@ -44,10 +45,8 @@ void append_value(std::string& out, const Field& f) {
 void append_values(std::string& out, const Card& card) {
   out += "\"values\": {";
   if (card.kind == CardKind::kTitle || card.kind == CardKind::kStreamTitle) {
-    std::string text;
-    for (const Field& f : card.fields) text += f.padded();
     append_key(out, card.fields.front().name);
-    append_json_string(out, trimmed_right(text));
+    append_json_string(out, title_text(card));
   } else if (!card.fields.empty() && card.fields.front().index > 0) {
     append_key(out, card.fields.front().name);
     out += '[';

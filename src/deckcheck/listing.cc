@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kKinds = static_cast<std::size_t>(CardKind::kUnread) + 1;
 constexpr std::size_t kVars = std::size(dialogue::kVarNames);
 constexpr std::size_t kTables = 4;
-constexpr std::int32_t kSmallCodes = 17;
 
 // The pieces of rows that are the same on every card, made once: the kind
 // column, each value's " NAME=" and the " (NAME)" of each small code of a
@@ -52,17 +51,6 @@ struct RowPieces {
 const RowPieces& pieces() {
   static const RowPieces p;
   return p;
-}
-
-// The table of a coded integer value; none for the codes that are texts.
-std::optional<CodeTable> code_table(dialogue::Var var) {
-  switch (var) {
-    case dialogue::Var::kNumb: return CodeTable::kComponent;
-    case dialogue::Var::kIprocs: return CodeTable::kOperation;
-    case dialogue::Var::kIpr: return CodeTable::kCalculation;
-    case dialogue::Var::kIcorr: return CodeTable::kCorrelation;
-    default: return std::nullopt;
-  }
 }
 
 // A rendered field as typed: its digits, less the zeros that end its
@@ -145,7 +133,6 @@ class RowWriter {
  public:
   explicit RowWriter(TextBuffer& out) : p_(pieces()), out_(out) {}
 
-  void row(const Card& card, const RowPlan* plan = nullptr);
   // The row without its line number.
   void body(const Card& card, const RowPlan* plan);
   void values(const Card& card);
@@ -252,11 +239,9 @@ void RowWriter::values(const Card& card) {
     return;
   }
   if (card.kind == CardKind::kTitle || card.kind == CardKind::kStreamTitle) {
-    std::string text;
-    for (const Field& f : card.fields) text += f.padded();
     out_.put(card.fields.front().name);
     out_.put('=');
-    quoted(trimmed_right(text));
+    quoted(title_text(card));
     return;
   }
   if (card.fields.empty()) {
@@ -316,11 +301,6 @@ void RowWriter::values(const Card& card, const RowPlan& plan) {
     out_.commit(to);
     ++piece;
   }
-}
-
-void RowWriter::row(const Card& card, const RowPlan* plan) {
-  out_.commit(write_number(out_.reserve(64), card.line, 4));
-  body(card, plan);
 }
 
 void RowWriter::body(const Card& card, const RowPlan* plan) {
@@ -388,10 +368,11 @@ std::string shown_real(const Field& f) {
   return s;
 }
 
-void listing_row(const Card& card, std::string& out) {
-  TextBuffer row(256);
-  RowWriter(row).row(card);
-  out += row.view();
+std::string title_text(const Card& card) {
+  std::string text;
+  for (const Field& f : card.fields) text += f.padded();
+  text.resize(trimmed_right(text).size());
+  return text;
 }
 
 std::string listing_values(const Card& card) {

@@ -64,11 +64,12 @@ class Listing : public DeckOutput {
   std::array<std::unique_ptr<RowPlan>, static_cast<std::size_t>(CardKind::kUnread) + 1> plans_;
 };
 
-// One card's row without its line end, appended to `row`.
-void listing_row(const Card& card, std::string& row);
-
 // The named values of a row: what follows the line number and the kind.
 std::string listing_values(const Card& card);
+
+// A title card's text: the columns of its pieces as one, without its
+// trailing blanks.
+std::string title_text(const Card& card);
 
 // The last row: "DECK.DAT: 10 cards in 1 feed block: no errors, 1 warning".
 std::string listing_summary(std::string_view file, const Summary& summary);

@@ -32,12 +32,6 @@ std::string number(double v) {
   return s;
 }
 
-std::string escaped(std::string_view text) {
-  std::string s;
-  append_html_text(s, text);
-  return s;
-}
-
 // The decimal text of k * 10^e, exactly.
 std::string decimal(long long k, int e) {
   const bool negative = k < 0;
@@ -91,11 +85,10 @@ void append_axes(std::string& out, const std::vector<Tick>& xs, const Scale& x, 
 
 // One marker at (x, y) as path data, and how the path is painted.
 void append_marker(std::string& d, Marker m, double x, double y) {
-  const std::string at = number(x) + " " + number(y);
   switch (m) {
     case Marker::kDot:
     case Marker::kSquare:
-      d += "M" + at + "h0";  // a zero-length stroke with a round or square cap
+      d += "M" + number(x) + " " + number(y) + "h0";  // a zero-length stroke with a round or square cap
       break;
     case Marker::kTriangle: d += "M" + number(x) + " " + number(y - 5) + "l4.5 8h-9z"; break;
     case Marker::kDiamond: d += "M" + number(x) + " " + number(y - 5) + "l4.5 5l-4.5 5l-4.5 -5z"; break;
@@ -141,7 +134,7 @@ std::string svg_open(double width, double height, std::string_view attributes, s
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" ";
   out.append(attributes).append(" width=\"").append(number(width)).append("\" height=\"").append(number(height));
   out.append("\" viewBox=\"0 0 ").append(number(width)).append(" ").append(number(height)).append("\">");
-  out += "<title>" + escaped(title) + "</title>";
+  out += "<title>" + html_text(title) + "</title>";
   append_text(out, 8, 22, "start", title, " class=\"title\"");
   return out;
 }
@@ -168,6 +161,12 @@ void append_html_text(std::string& out, std::string_view bytes) {
           append_utf8(out, c);
     }
   }
+}
+
+std::string html_text(std::string_view bytes) {
+  std::string s;
+  append_html_text(s, bytes);
+  return s;
 }
 
 std::vector<Tick> axis_ticks(double lo, double hi, int count, bool whole) {

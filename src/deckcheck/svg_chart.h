@@ -50,6 +50,7 @@ std::string bars_svg(const Bars& bars, std::string_view attributes);
 // Text for HTML and SVG: & < > " ' as references; deck bytes read as in
 // deck_text.h; control characters shown by their pictures (U+2400 on).
 void append_html_text(std::string& out, std::string_view bytes);
+std::string html_text(std::string_view bytes);
 
 // Evenly spaced round values (1, 2 or 5 times a power of ten) covering
 // lo..hi, about `count` of them, each as exact decimal text; with `whole`

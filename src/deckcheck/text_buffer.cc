@@ -12,20 +12,6 @@ std::size_t digit_count(unsigned long v) {
   return n + (v >= 10) + (v >= 100) + (v >= 1000);
 }
 
-// The `n` digits of `v` into `to`, from the right, two at a time.
-void write_digits(char* to, unsigned long v, std::size_t n) {
-  char* p = to + n;
-  while (v >= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
-    v /= 100;
-  }
-  if (v >= 10)
-    std::memcpy(p - 2, kDigitPairs + 2 * v, 2);
-  else
-    p[-1] = static_cast<char>('0' + v);
-}
-
 }  // namespace
 
 char* write_number_slow(char* to, long v) {

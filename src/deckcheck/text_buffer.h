@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "textio/digits.h"
+
 namespace pvt::deckcheck {
 
 // A text of at most kSize - 1 bytes in an array of kSize, copied whole.
@@ -65,26 +67,27 @@ inline char* write_text(char* to, std::string_view s) { return write_text(to, s.
 char* write_number_slow(char* to, long v);
 char* write_number_slow(char* to, long v, std::size_t width);
 
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The `n` digits of `v` into `to`, from the right, two at a time.
+template <class Unsigned>
+inline void write_digits(char* to, Unsigned v, std::size_t n) {
+  char* p = to + n;
+  while (v >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs.v + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10)
+    std::memcpy(p - 2, kDigitPairs.v + 2 * v, 2);
+  else
+    p[-1] = static_cast<char>('0' + v);
+}
 
 inline char* write_number(char* to, long v) {
-  // The usual counts, line numbers and codes, two digits at a time.
+  // The usual counts, line numbers and codes, in 32 bits.
   if (v < 0 || v >= 1000000) return write_number_slow(to, v);
-  auto u = static_cast<std::uint32_t>(v);
+  const auto u = static_cast<std::uint32_t>(v);
   const std::size_t n = u < 100 ? (u < 10 ? 1 : 2) : u < 10000 ? (u < 1000 ? 3 : 4) : (u < 100000 ? 5 : 6);
-  char* p = to + n;
-  while (u >= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (u % 100), 2);
-    u /= 100;
-  }
-  if (u >= 10)
-    std::memcpy(p - 2, kDigitPairs + 2 * u, 2);
-  else
-    p[-1] = static_cast<char>('0' + u);
+  write_digits(to, u, n);
   return to + n;
 }
 inline char* write_number(char* to, long v, std::size_t width) {
