@@ -13,51 +13,15 @@
 #include <vector>
 
 #include "checks.h"
+#include "record_sinks.h"
 #include "textio/console.h"
 #include "textio/format.h"
 #include "textio/layout.h"
 #include "textio/record.h"
 
-namespace {
-
-// A file destination: keeps the records.
-class RecordSink : public pvt::Sink {
- public:
-  void put(std::string_view chars) override { record_.append(chars); }
-  void end_record() override {
-    records.push_back(record_);
-    record_.clear();
-  }
-  std::vector<std::string> records;
-
- private:
-  std::string record_;
-};
-
-// The same, giving room for every other whole record, as the input file
-// gives it while its block has room.
-class RoomSink : public RecordSink {
- public:
-  char* record_room(std::size_t n) override {
-    if (++asked_ % 2 == 0) return nullptr;
-    records.emplace_back(n, '?');
-    return records.back().data();
-  }
-
- private:
-  int asked_ = 0;
-};
-
-class Capture : public pvt::OutStream {
- public:
-  Capture() : OutStream(pvt::platform::Stream::kOut) {}
-  std::string bytes;
-
- protected:
-  void emit(std::string_view b) override { bytes.append(b); }
-};
-
-}  // namespace
+using pvt::testing::CaptureStream;
+using pvt::testing::RecordSink;
+using pvt::testing::RoomSink;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pvt;
@@ -96,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool open_before = !rest.empty() && (rest[0] & 1) != 0;
 
     // Value by value.
-    Capture walked_screen;
+    CaptureStream walked_screen;
     bool walked_open = open_before;
     ScreenSink screen(walked_screen, walked_open);
     RecordSink walked_file;
@@ -108,18 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     to_screen.finish();
     to_file.finish();
-    walked_screen.flush();
     if (walked_file.records.empty()) fuzz::broken("a record write ended without a record");
 
     // All at once.
-    Capture whole_screen;
+    CaptureStream whole_screen;
     bool whole_open = open_before;
     ScreenSink screen2(whole_screen, whole_open);
     screen2.write_all(format, values.data(), values.size());
-    whole_screen.flush();
     RecordSink whole_file;
     whole_file.write_all(format, values.data(), values.size());
-    if (whole_screen.bytes != walked_screen.bytes) fuzz::broken("a screen form gave other bytes than the walk");
+    if (whole_screen.all() != walked_screen.all()) fuzz::broken("a screen form gave other bytes than the walk");
     if (whole_file.records != walked_file.records) fuzz::broken("a layout gave other records than the walk");
     if (whole_open != walked_open) fuzz::broken("a screen form left another open-line state");
     const Layout layout(format, values.size());

@@ -149,21 +149,18 @@ Outcome collect(const std::string& deck, const std::string& dir, int status) {
     o.files.erase(it);
   }
   o.temp_files = read_dir(dir + "/tmp");
-  char* real = realpath(dir.c_str(), nullptr);
-  o.folder = real != nullptr ? real : dir;
-  std::free(real);
+  o.folder = dir;  // a slot of the scratch folder, which is named as the system names it
   return o;
 }
 
 }  // namespace
 
 Runner::Runner(std::string program, std::string inject, int parallel)
-    : program_(std::move(program)), inject_(std::move(inject)), parallel_(parallel) {
-  // As the system names it, as the library sees the files in it.
-  char* real = realpath(reliability::make_temp_dir("faults").c_str(), nullptr);
-  if (real == nullptr) die("realpath");
-  scratch_ = real;
-  std::free(real);
+    : program_(std::move(program)),
+      inject_(std::move(inject)),
+      // As the system names it, as the library sees the files in it.
+      scratch_(reliability::absolute(reliability::make_temp_dir("faults"))),
+      parallel_(parallel) {
   for (int i = 0; i < parallel_; ++i) {
     const std::string slot = scratch_ + "/slot" + std::to_string(i);
     mkdir(slot.c_str(), 0755);
@@ -242,7 +239,5 @@ std::vector<std::string> synced(const std::string& log) {
     if (line.rfind("synced ", 0) == 0) s.push_back(line.substr(7));
   return s;
 }
-
-std::string describe(int status) { return reliability::describe_status(status); }
 
 }  // namespace pvt::faults

@@ -56,9 +56,6 @@ std::vector<long> reads(const std::string& log);
 // The paths that syncs of replies files and folders put on the disk, in order.
 std::vector<std::string> synced(const std::string& log);
 
-// A wait status as words: "exit status 1", "killed by signal 14".
-std::string describe(int status);
-
 }  // namespace pvt::faults
 
 #endif  // PVTDECK_TESTS_FAULTS_FAULT_RUNS_H_

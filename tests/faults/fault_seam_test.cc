@@ -16,6 +16,7 @@
 
 #include "driver/run_session.h"
 #include "fake_platform.h"
+#include "fault_expect.h"
 #include "session_model.h"
 #include "textio/console.h"
 #include "textio/keyboard.h"
@@ -24,7 +25,10 @@ namespace pvt {
 namespace {
 
 using fake::Call;
-constexpr std::size_t kBlock = 1024;
+using faults::kBlock;
+using faults::report;
+using faults::sound;
+using faults::whole_lines;
 
 struct Session {
   std::string label;
@@ -69,23 +73,8 @@ Outcome run(const Session& s, const Mode& m, const std::string& input, const fak
   return o;
 }
 
-std::string report(const char* code, const char* statement, const std::string& unit, const char* message) {
-  return std::string("\r\nrun-time error F") + code + ": " + statement + "(" + unit + ")\r\n- " + message + "\r\n";
-}
-
 const char kInternal[] =
     "\r\ninternal error: std::bad_alloc\r\n- a fault of pvtdeck itself, not of the replies\r\n";
-
-// The input up to the last line end among its first `bytes`.
-std::string whole_lines(const std::string& answers, std::size_t bytes) {
-  const std::size_t lf = bytes == 0 ? std::string::npos : answers.rfind('\n', std::min(bytes, answers.size()) - 1);
-  return lf == std::string::npos ? std::string() : answers.substr(0, lf + 1);
-}
-
-bool sound(const std::string& whole, const std::string& deck) {
-  if (!whole.starts_with(deck)) return false;
-  return deck.size() == whole.size() || deck.size() % kBlock == 0 || deck.ends_with("\r\n");
-}
 
 // One failure and what it must give.
 struct Expected {

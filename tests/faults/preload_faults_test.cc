@@ -43,15 +43,15 @@
 #include <vector>
 
 #include "child.h"
+#include "fault_expect.h"
 #include "fault_runs.h"
 #include "session_model.h"
 
 using namespace pvt::faults;
+using pvt::reliability::describe_status;
 using pvt::reliability::fail;
 
 namespace {
-
-constexpr std::size_t kBlock = 1024;
 
 struct Session {
   std::string label;
@@ -69,10 +69,6 @@ struct Fault {
     return cls + " " + call + " " + std::to_string(k) + " of " + std::to_string(of) + " " + kind;
   }
 };
-
-std::string report(const char* code, const char* statement, const std::string& unit, const char* message) {
-  return std::string("\r\nrun-time error F") + code + ": " + statement + "(" + unit + ")\r\n- " + message + "\r\n";
-}
 
 const std::string kReadReport = report("6500", "READ", "CON", "file not open for reading or file locked");
 const std::string kEndReport = report("6501", "READ", "CON", "end of file encountered");
@@ -107,17 +103,6 @@ std::size_t line_count(const std::string& s) {
   std::size_t n = 0;
   for (char c : s) n += c == '\n';
   return n;
-}
-
-// The input up to the last line end among its first `bytes`.
-std::string whole_lines(const std::string& answers, std::size_t bytes) {
-  const std::size_t lf = bytes == 0 ? std::string::npos : answers.rfind('\n', std::min(bytes, answers.size()) - 1);
-  return lf == std::string::npos ? std::string() : answers.substr(0, lf + 1);
-}
-
-bool sound(const std::string& whole, const std::string& deck) {
-  if (!whole.starts_with(deck)) return false;
-  return deck.size() == whole.size() || deck.size() % kBlock == 0 || deck.ends_with("\r\n");
 }
 
 bool retried_kind(const std::string& kind) { return kind == "EINTR" || kind == "EAGAIN" || kind == "short"; }
@@ -180,11 +165,11 @@ struct Expected {
 void check(const std::string& at, const Outcome& o, const Expected& e, const std::string& whole,
            const std::string& clean_screen) {
   if (!WIFEXITED(o.status)) {
-    fail(at + ": " + describe(o.status));
+    fail(at + ": " + describe_status(o.status));
     return;
   }
   if (WEXITSTATUS(o.status) != e.status)
-    fail(at + ": " + describe(o.status) + ", expected " + std::to_string(e.status));
+    fail(at + ": " + describe_status(o.status) + ", expected " + std::to_string(e.status));
   if (o.err != e.err) fail(at + ": standard error differs: \"" + o.err + "\"");
   if (o.deck != e.deck) fail(at + ": the deck differs: " + std::to_string(o.deck ? o.deck->size() : 0) + " bytes");
   if (o.deck && !sound(whole, *o.deck)) fail(at + ": the deck is no prefix that ends at a card or a block");
@@ -203,7 +188,7 @@ bool clean_run(const Runner& runner, const Session& s, const std::string& input,
   c->run = runner.run(s.deck, {Job{"", input, true, terminal}})[0];
   c->n = counts(c->run.log);
   if (!c->run.deck) {
-    fail(s.label + ": the clean run wrote no deck: " + describe(c->run.status) + " " + c->run.err);
+    fail(s.label + ": the clean run wrote no deck: " + describe_status(c->run.status) + " " + c->run.err);
     return false;
   }
   c->whole = *c->run.deck;
@@ -232,24 +217,45 @@ std::size_t lines_before_read(const Session& s, const std::vector<long>& read_si
   return line_count(whole_lines(s.answers, delivered));
 }
 
-// Standard input from a file: every call of the deck, standard input and
-// the screen.
-void check_on_files(const Runner& runner, const Session& s) {
-  Clean c;
-  if (!clean_run(runner, s, s.answers, false, &c)) return;
-  if (c.run.status != 0 || !c.run.err.empty()) fail(s.label + ": the clean run failed: " + describe(c.run.status));
-  if (s.label == "blocks" && c.whole.size() < 10 * kBlock) fail("the blocks session has fewer than ten blocks");
-  const long deck_writes = c.n.at("deck:write");
-  if (deck_writes != static_cast<long>((c.whole.size() + kBlock - 1) / kBlock))
-    fail(s.label + ": the deck was not written in blocks of 1024 bytes");
-  if (c.n.at("deck:fsync") != 1) fail(s.label + ": the deck was not synced once, at its close");
-  const std::vector<std::string> deck_and_name = {c.run.folder + "/" + s.deck, c.run.folder};
-  if (synced(c.run.log) != deck_and_name) fail(s.label + ": the new deck, then its folder, were not synced once");
+// The counts of the clean run for the classes given, as "(CLASS:CALL N, ...)".
+void print_counts(const std::map<std::string, long>& n, const std::vector<std::string>& classes) {
+  std::printf("(");
+  const char* sep = "";
+  for (const auto& [key, count] : n)
+    for (const std::string& cls : classes)
+      if (count > 0 && key.starts_with(cls + ":")) {
+        std::printf("%s%s %ld", sep, key.c_str(), count);
+        sep = ", ";
+      }
+  std::printf(")\n");
+}
 
-  const std::vector<Fault> faults = faults_of(c.n, {"deck", "stdin", "screen", "folder"});
+// Standard input from a file: every call of the deck, standard input, the
+// screen and the deck's folder. Typed at a terminal: every read of standard
+// input, a failed one also saving the replies read before it.
+void check_every_call(const Runner& runner, const Session& s, bool terminal) {
+  const std::string label = s.label + (terminal ? " typed" : "");
+  Clean c;
+  if (!clean_run(runner, s, s.answers, terminal, &c)) return;
+  if (c.run.status != 0 || !c.run.err.empty())
+    fail(label + ": the clean run failed: " + describe_status(c.run.status));
+  const long deck_writes = c.n.at("deck:write");
+  if (!terminal) {
+    if (s.label == "blocks" && c.whole.size() < 10 * kBlock) fail("the blocks session has fewer than ten blocks");
+    if (deck_writes != static_cast<long>((c.whole.size() + kBlock - 1) / kBlock))
+      fail(s.label + ": the deck was not written in blocks of 1024 bytes");
+    if (c.n.at("deck:fsync") != 1) fail(s.label + ": the deck was not synced once, at its close");
+    const std::vector<std::string> deck_and_name = {c.run.folder + "/" + s.deck, c.run.folder};
+    if (synced(c.run.log) != deck_and_name)
+      fail(s.label + ": the new deck, then its folder, were not synced once");
+  }
+
+  const std::vector<std::string> classes =
+      terminal ? std::vector<std::string>{"stdin"} : std::vector<std::string>{"deck", "stdin", "screen", "folder"};
+  const std::vector<Fault> faults = faults_of(c.n, classes);
   const std::vector<long> sizes = reads(c.run.log);
   const auto cuts = cut_decks(runner, s, sizes);
-  const std::vector<Outcome> outcomes = runner.run(s.deck, jobs_of(faults, s.answers, false));
+  const std::vector<Outcome> outcomes = runner.run(s.deck, jobs_of(faults, s.answers, terminal));
   for (std::size_t i = 0; i < faults.size(); ++i) {
     const Fault& f = faults[i];
     Expected e;
@@ -272,48 +278,17 @@ void check_on_files(const Runner& runner, const Session& s) {
       } else if (f.cls == "stdin") {
         e.err = kReadReport;
         e.deck = cuts.at(static_cast<std::size_t>(f.k - 1));
+        if (terminal) {
+          const std::size_t n = lines_before_read(s, sizes, f.k);
+          e.err += saved_line(n, "pvtdeck.replies");
+          if (n > 0) e.files["pvtdeck.replies"] = replies_of(s.answers, n);
+        }
       }
     }
-    check(s.label + ": " + f.what(), outcomes[i], e, c.whole, c.run.out);
+    check(label + ": " + f.what(), outcomes[i], e, c.whole, c.run.out);
   }
-  std::printf("%s: %zu-byte deck; %zu runs (", s.label.c_str(), c.whole.size(), faults.size() + cuts.size() + 1);
-  const char* sep = "";
-  for (const auto& [key, count] : c.n)
-    if (count > 0) {
-      std::printf("%s%s %ld", sep, key.c_str(), count);
-      sep = ", ";
-    }
-  std::printf(")\n");
-}
-
-// Typed at a terminal: every read of standard input. A failed read also
-// saves the replies read before it.
-void check_on_terminal(const Runner& runner, const Session& s) {
-  Clean c;
-  if (!clean_run(runner, s, s.answers, true, &c)) return;
-  if (c.run.status != 0 || !c.run.err.empty())
-    fail(s.label + " typed: the clean run failed: " + describe(c.run.status));
-  const std::vector<Fault> faults = faults_of(c.n, {"stdin"});
-  const std::vector<long> sizes = reads(c.run.log);
-  const auto cuts = cut_decks(runner, s, sizes);
-  const std::vector<Outcome> outcomes = runner.run(s.deck, jobs_of(faults, s.answers, true));
-  for (std::size_t i = 0; i < faults.size(); ++i) {
-    const Fault& f = faults[i];
-    Expected e;
-    e.deck = c.whole;
-    e.same_screen = true;
-    if (outcomes[i].fired() && !retried_kind(f.kind)) {
-      const std::size_t n = lines_before_read(s, sizes, f.k);
-      e.status = 1;
-      e.same_screen = false;
-      e.err = kReadReport + saved_line(n, "pvtdeck.replies");
-      e.deck = cuts.at(static_cast<std::size_t>(f.k - 1));
-      if (n > 0) e.files["pvtdeck.replies"] = replies_of(s.answers, n);
-    }
-    check(s.label + " typed: " + f.what(), outcomes[i], e, c.whole, c.run.out);
-  }
-  std::printf("%s typed: %zu runs (stdin read %ld)\n", s.label.c_str(), faults.size() + cuts.size() + 1,
-              c.n.at("stdin:read"));
+  std::printf("%s: %zu-byte deck; %zu runs ", label.c_str(), c.whole.size(), faults.size() + cuts.size() + 1);
+  print_counts(c.n, classes);
 }
 
 std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
@@ -342,7 +317,8 @@ void check_replies(const Runner& runner, const Session& s) {
     const Fault& f = faults[i];
     const Outcome& o = outcomes[i];
     const std::string at = s.label + " cut: " + f.what();
-    if (!WIFEXITED(o.status) || WEXITSTATUS(o.status) != 1) fail(at + ": " + describe(o.status) + ", expected 1");
+    if (!WIFEXITED(o.status) || WEXITSTATUS(o.status) != 1)
+      fail(at + ": " + describe_status(o.status) + ", expected 1");
     if (o.deck != c.whole) fail(at + ": the deck differs");
     if (!o.err.starts_with(kEndReport)) fail(at + ": the report differs: \"" + o.err + "\"");
     const std::string line = o.err.substr(std::min(o.err.size(), kEndReport.size()));
@@ -382,14 +358,8 @@ void check_replies(const Runner& runner, const Session& s) {
     if (file_synced == syncs.size() || !name_synced) fail(at + ": " + named + " is named but was not synced");
     if (retried_kind(f.kind) && named != "pvtdeck.replies") fail(at + ": the replies were not saved in place");
   }
-  std::printf("%s cut after %zu lines: %zu runs (", s.label.c_str(), half, faults.size() + 1);
-  const char* sep = "";
-  for (const auto& [key, count] : c.n)
-    if (key.starts_with("replies:") && count > 0) {
-      std::printf("%s%s %ld", sep, key.c_str(), count);
-      sep = ", ";
-    }
-  std::printf(")\n");
+  std::printf("%s cut after %zu lines: %zu runs ", s.label.c_str(), half, faults.size() + 1);
+  print_counts(c.n, {"replies"});
 }
 
 // A deck that is a device takes the cards as they come and is not synced,
@@ -403,7 +373,7 @@ void check_device_deck(const Runner& runner, const Session& s) {
   const std::map<std::string, long> n = counts(o.log);
   if (o.status != 0 || !o.err.empty() || n.at("deck:write") == 0 || n.at("deck:fsync") != 0 ||
       n.at("folder:open") != 0)
-    fail(s.label + " into /dev/null: " + describe(o.status) + ", " + std::to_string(n.at("deck:write")) +
+    fail(s.label + " into /dev/null: " + describe_status(o.status) + ", " + std::to_string(n.at("deck:write")) +
          " writes, " + std::to_string(n.at("deck:fsync")) + " syncs and " + std::to_string(n.at("folder:open")) +
          " folders opened, expected status 0, writes, no sync and no folder");
 }
@@ -417,8 +387,8 @@ void check_existing_deck(const Runner& runner, const Session& s) {
   const std::map<std::string, long> n = counts(o.log);
   if (o.status != 0 || !o.err.empty() || o.deck != clean.deck || n.at("deck:fsync") != 1 ||
       n.at("folder:open") != 0)
-    fail(s.label + " over an existing deck: " + describe(o.status) + ", " + std::to_string(n.at("deck:fsync")) +
-         " syncs and " + std::to_string(n.at("folder:open")) +
+    fail(s.label + " over an existing deck: " + describe_status(o.status) + ", " +
+         std::to_string(n.at("deck:fsync")) + " syncs and " + std::to_string(n.at("folder:open")) +
          " folders opened, expected status 0, the deck of a new file, one sync and no folder");
 }
 
@@ -457,18 +427,18 @@ int main(int argc, char** argv) {
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);
   const Runner runner(pvt::reliability::absolute(argv[1]), pvt::reliability::absolute(argv[2]),
                       cores > 1 ? static_cast<int>(cores < 8 ? cores : 8) : 1);
-  auto timed = [](auto check, const Runner& r, const Session& s) {
+  auto timed = [](auto check) {
     const auto t0 = std::chrono::steady_clock::now();
-    check(r, s);
+    check();
     const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
     std::printf("  (%.1f s)\n", dt.count());
   };
   for (const Session& s : examples) {
-    timed(check_on_files, runner, s);
-    if (s.typed) timed(check_on_terminal, runner, s);
-    timed(check_replies, runner, s);
+    timed([&] { check_every_call(runner, s, false); });
+    if (s.typed) timed([&] { check_every_call(runner, s, true); });
+    timed([&] { check_replies(runner, s); });
   }
-  if (blocks) check_on_files(runner, blocks_session());
+  if (blocks) check_every_call(runner, blocks_session(), false);
   if (!examples.empty()) {
     check_device_deck(runner, examples.front());
     check_existing_deck(runner, examples.front());

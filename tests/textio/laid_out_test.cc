@@ -23,6 +23,7 @@ namespace {
 
 using testing::CaptureStream;
 using testing::RecordSink;
+using testing::RoomSink;
 
 // The kinds of the values a list takes, in the order the walk gives them
 // to its fields (the list starts again when it runs out).
@@ -68,20 +69,6 @@ Values random_values(const Format& f, std::size_t count, std::mt19937& rng) {
   }
   return v;
 }
-
-// Keeps records as RecordSink does, and gives room for every other whole
-// record, as the input file gives it while its block has room.
-class RoomSink : public RecordSink {
- public:
-  char* record_room(std::size_t n) override {
-    if (++asked_ % 2 == 0) return nullptr;
-    records.emplace_back(n, '?');
-    return records.back().data();
-  }
-
- private:
-  int asked_ = 0;
-};
 
 // The walk's records, value by value.
 std::vector<std::string> walked_records(const Format& f, const Values& v) {

@@ -1,6 +1,6 @@
-// Test doubles for the console I/O: a sink that keeps each record as a
-// string, an output stream that keeps what is flushed to it, a keyboard fed
-// from scripted reads, and a check for the fatal error of a reply.
+// Test doubles for the console I/O: the record sinks and the captured
+// output stream (record_sinks.h), a keyboard fed from scripted reads, and a
+// check for the fatal error of a reply.
 #ifndef PVTDECK_TESTS_TEXTIO_SCRIPTED_IO_H_
 #define PVTDECK_TESTS_TEXTIO_SCRIPTED_IO_H_
 
@@ -15,41 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "record_sinks.h"
 #include "textio/console.h"
 #include "textio/fatal.h"
 #include "textio/keyboard.h"
 #include "textio/sink.h"
 
 namespace pvt::testing {
-
-// Keeps the records of record writes as strings (line ends are the
-// destination's business).
-class RecordSink : public Sink {
- public:
-  void put(std::string_view chars) override { current_.append(chars); }
-  void end_record() override {
-    records.push_back(current_);
-    current_.clear();
-  }
-  std::vector<std::string> records;
-
- private:
-  std::string current_;
-};
-
-class CaptureStream : public OutStream {
- public:
-  CaptureStream() : OutStream(platform::Stream::kOut) {}
-  // Everything written so far, flushed or not.
-  std::string all() {
-    flush();
-    return flushed;
-  }
-  std::string flushed;  // what has reached the "device"
-
- protected:
-  void emit(std::string_view bytes) override { flushed.append(bytes); }
-};
 
 // One scripted read: the bytes it delivers, or a refusal.
 struct Chunk {

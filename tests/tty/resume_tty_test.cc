@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child.h"
 #include "session_model.h"
 #include "terminal.h"
 
@@ -193,8 +194,7 @@ class Session {
     }
     for (std::size_t i = 0; i < lines_.size() && name_line_ == 0; ++i)
       if (trimmed_upper(lines_[i]) == trimmed_upper(script_.deck_name())) name_line_ = i + 1;
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    root_ = fs::temp_directory_path() / ("pvtdeck-resume-" + std::string(name) + "-" + std::to_string(stamp));
+    root_ = pvt::reliability::make_temp_dir("resume-" + std::string(name));
     for (const char* d : {"run", "temp"}) fs::create_directories(root_ / d);
   }
   ~Session() {
@@ -420,14 +420,11 @@ TEST_P(Resume, ABadReplayedLineIsNamedByFileAndLine) {
     pty->type(s.join(k, s.size()));  // the keyboard is never read
     End end = pty->finish();
     EXPECT_TRUE(end.exited_with(1));
-    EXPECT_TRUE(end.errors.ends_with(" READ(CON)\r\n- invalid REAL\r\n" + std::string("pvtdeck: it's mine:") +
-                                     std::to_string(k + 1) +
-                                     " is the reply that failed; mend it, then go on with: "
-                                     "pvtdeck --resume 'it'\\''s mine'\r\n") ||
-                end.errors.ends_with(" READ(CON)\r\n- invalid INTEGER\r\n" + std::string("pvtdeck: it's mine:") +
-                                     std::to_string(k + 1) +
-                                     " is the reply that failed; mend it, then go on with: "
-                                     "pvtdeck --resume 'it'\\''s mine'\r\n"))
+    const std::string named = "pvtdeck: it's mine:" + std::to_string(k + 1) +
+                              " is the reply that failed; mend it, then go on with: "
+                              "pvtdeck --resume 'it'\\''s mine'\r\n";
+    EXPECT_TRUE(end.errors.ends_with(" READ(CON)\r\n- invalid REAL\r\n" + named) ||
+                end.errors.ends_with(" READ(CON)\r\n- invalid INTEGER\r\n" + named))
         << end.errors;
     EXPECT_EQ(read_bytes(s.run_dir() / "it's mine"), file);
     EXPECT_EQ(files_in(s.run_dir()).count("pvtdeck.replies"), 0u);
