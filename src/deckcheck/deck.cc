@@ -2,7 +2,10 @@
 
 namespace pvt::deckcheck {
 
-std::string_view card_kind_name(CardKind kind) {
+namespace {
+
+// None for a number that no kind has.
+constexpr std::string_view name_of(CardKind kind) {
   switch (kind) {
     case CardKind::kFeedHeader: return "feed header";
     case CardKind::kComponents: return "components";
@@ -21,10 +24,22 @@ std::string_view card_kind_name(CardKind kind) {
     case CardKind::kFlashCount: return "flash count";
     case CardKind::kInitialFlash: return "initial flash";
     case CardKind::kExtra: return "extra";
-    case CardKind::kUnread: break;
+    case CardKind::kUnread: return "not read";
   }
-  return "not read";
+  return {};
 }
+
+// A kind the dialogue's card table gains, or one it moves, has no name
+// here until it is given one.
+static_assert([] {
+  for (std::size_t k = 0; k < dialogue::kCardKinds; ++k)
+    if (name_of(static_cast<CardKind>(k)).empty()) return false;
+  return true;
+}());
+
+}  // namespace
+
+std::string_view card_kind_name(CardKind kind) { return name_of(kind); }
 
 std::string Field::label() const {
   std::string s(name);

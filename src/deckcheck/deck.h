@@ -22,32 +22,33 @@ struct RecordColumns;
 
 namespace pvt::deckcheck {
 
-// The kinds of the card table, in its order, then the two kinds of a line
-// that the deck's order does not place.
+// The kinds of the card table, each by the number the dialogue gives it (so
+// that card_kind() is a cast), then the two kinds of a line that the deck's
+// order does not place. Every kind of the table has a name here: deck.cc
+// holds it to that.
 enum class CardKind : unsigned char {
-  kFeedHeader,
-  kComponents,
-  kFraction,
-  kFk,
-  kTitle,
-  kStreamCount,
-  kStreamTitle,
-  kStreamRate,
-  kStreamComposition,
-  kConditionCount,
-  kCondition,
-  kReservoir,
-  kDepletionLevel,
-  kFlash,
-  kFlashCount,
-  kInitialFlash,
-  kExtra,   // after the last feed block, or one card too many
-  kUnread,  // after a point the reading could not get past
+  kFeedHeader = static_cast<unsigned char>(dialogue::CardKind::kFeedHeader),
+  kComponents = static_cast<unsigned char>(dialogue::CardKind::kComponents),
+  kFraction = static_cast<unsigned char>(dialogue::CardKind::kFraction),
+  kFk = static_cast<unsigned char>(dialogue::CardKind::kFk),
+  kTitle = static_cast<unsigned char>(dialogue::CardKind::kTitle),
+  kStreamCount = static_cast<unsigned char>(dialogue::CardKind::kStreamCount),
+  kStreamTitle = static_cast<unsigned char>(dialogue::CardKind::kStreamTitle),
+  kStreamRate = static_cast<unsigned char>(dialogue::CardKind::kStreamRate),
+  kStreamComposition = static_cast<unsigned char>(dialogue::CardKind::kStreamComposition),
+  kConditionCount = static_cast<unsigned char>(dialogue::CardKind::kConditionCount),
+  kCondition = static_cast<unsigned char>(dialogue::CardKind::kCondition),
+  kReservoir = static_cast<unsigned char>(dialogue::CardKind::kReservoir),
+  kDepletionLevel = static_cast<unsigned char>(dialogue::CardKind::kDepletionLevel),
+  kFlash = static_cast<unsigned char>(dialogue::CardKind::kFlash),
+  kFlashCount = static_cast<unsigned char>(dialogue::CardKind::kFlashCount),
+  kInitialFlash = static_cast<unsigned char>(dialogue::CardKind::kInitialFlash),
+  kExtra = dialogue::kCardKinds,  // after the last feed block, or one card too many
+  kUnread,                        // after a point the reading could not get past
 };
 
 constexpr CardKind card_kind(dialogue::CardKind kind) { return static_cast<CardKind>(kind); }
 constexpr bool is_placed(CardKind kind) { return kind != CardKind::kExtra && kind != CardKind::kUnread; }
-static_assert(static_cast<std::size_t>(CardKind::kExtra) == dialogue::kCardKinds);
 
 // The card kind as the listing names it (at most 13 characters).
 std::string_view card_kind_name(CardKind kind);

@@ -37,18 +37,9 @@ bool Diagnostics::any_error_in_list() const {
                      [](const Diagnostic& d) { return d.severity == Severity::kError; });
 }
 
-int Diagnostics::errors() const {
-  return static_cast<int>(std::count_if(list_.begin(), list_.end(),
-                                        [](const Diagnostic& d) { return d.severity == Severity::kError; }));
-}
-
 int Diagnostics::warnings() const {
   return static_cast<int>(std::count_if(list_.begin(), list_.end(),
                                         [](const Diagnostic& d) { return d.severity == Severity::kWarning; }));
-}
-
-bool Diagnostics::any_unwritable() const {
-  return std::any_of(list_.begin(), list_.end(), [](const Diagnostic& d) { return d.unwritable; });
 }
 
 std::string_view severity_name(Severity s) {
@@ -64,15 +55,6 @@ void print_located(std::ostream& out, std::string_view file, const Diagnostic& d
   out << file << ':' << d.line << ':' << d.column << ": " << severity_name(d.severity) << ": " << d.message
       << '\n';
 }
-
-int check_status(const Diagnostics& d) {
-  if (d.errors() > 0) return 2;
-  return d.warnings() > 0 ? 1 : 0;
-}
-
-}  // namespace pvt::deckcheck
-
-namespace pvt::deckcheck {
 
 std::string columns_text(int first, int width) {
   if (width == 1) return "column " + std::to_string(first);

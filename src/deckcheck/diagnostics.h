@@ -43,9 +43,7 @@ class Diagnostics {
   // In line and column order (stable, so one card's findings keep their order).
   std::vector<Diagnostic> sorted() const;
   const std::vector<Diagnostic>& all() const { return list_; }
-  int errors() const;
   int warnings() const;
-  bool any_unwritable() const;
 
  private:
   bool any_error_in_list() const;
@@ -58,9 +56,6 @@ std::string_view severity_name(Severity s);
 
 // "FILE:LINE:COLUMN: error: message", the form editors and build tools read.
 void print_located(std::ostream& out, std::string_view file, const Diagnostic& d);
-
-// Exit status of a check: 0 clean, 1 warnings only, 2 errors.
-int check_status(const Diagnostics& d);
 
 // "column 7" or "columns 1-10".
 std::string columns_text(int first, int width);

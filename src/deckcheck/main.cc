@@ -9,10 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "deckcheck/answers.h"
-#include "deckcheck/checks.h"
 #include "deckcheck/html_report.h"
 #include "deckcheck/json_listing.h"
 #include "deckcheck/lines.h"
@@ -248,15 +246,12 @@ int main(int argc, char** argv) {
   if (read_failed()) return 2;
 
   std::ios::sync_with_stdio(false);
-  const std::vector<std::unique_ptr<CardCheck>> owned = standard_checks();
-  std::vector<CardCheck*> checks;
-  for (const auto& c : owned) checks.push_back(c.get());
 
   if (want_answers) {
     AnswersToStreams sink(shown, explain);
     AnswersWriter writer(name, sink, explain);
     DeckOutput* outputs[] = {&writer};
-    read_deck(lines, checks, outputs);
+    read_deck(lines, outputs);
     if (read_failed()) return 2;
     if (writer.refused()) {
       std::cerr << "deckcheck: " << shown << ": no answers can make pvtdeck write this deck again\n";
@@ -280,7 +275,7 @@ int main(int argc, char** argv) {
   if (want_json) {
     JsonListing json(std::cout, shown);
     DeckOutput* outputs[] = {&json, &errors};
-    const Summary summary = read_deck(lines, checks, outputs);
+    const Summary summary = read_deck(lines, outputs);
     std::cout.flush();
     if (read_failed()) return 2;
     if (!json.whole() || !std::cout.good()) {
@@ -303,7 +298,7 @@ int main(int argc, char** argv) {
     std::ostream& out = html_page == "-" ? std::cout : page;
     HtmlReport report(out, shown);
     DeckOutput* outputs[] = {&report, &errors};
-    const Summary summary = read_deck(lines, checks, outputs);
+    const Summary summary = read_deck(lines, outputs);
     out.flush();
     if (read_failed()) return 2;
     if (!report.whole() || !out.good()) {
@@ -316,7 +311,7 @@ int main(int argc, char** argv) {
   }
   Listing listing(std::cout, shown);
   DeckOutput* outputs[] = {&listing, &errors};
-  const Summary summary = read_deck(lines, checks, outputs);
+  const Summary summary = read_deck(lines, outputs);
   std::cout.flush();
   if (read_failed()) return 2;
   return summary.status();

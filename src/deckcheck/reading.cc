@@ -71,12 +71,6 @@ struct Trial {
 
 bool misfit(const Card& card) { return card.text.size() != static_cast<std::size_t>(card.length); }
 
-int warnings(const Diagnostics& d) {
-  int n = 0;
-  for (const Diagnostic& x : d.all()) n += x.severity == Severity::kWarning;
-  return n;
-}
-
 // Two trials of a missing card at the same line: a count card, whose count
 // the lines in reach do not tell.
 bool count_unknown(const std::vector<Trial>& tied) {
@@ -116,9 +110,11 @@ class Reader {
   bool reads_through(const Reach& r, std::size_t until) const;
   void apply(const Trial& t, const std::string& shifted);
   Reach trial(Cursor c, std::size_t from, std::size_t until, Reach so_far = {});
+  bool trial_card(Cursor& c, const DeckLine& line, Reach& r);
   Reach trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until, Reach so_far);
   void read_shifted(Pending& p, std::size_t index, const std::string& text);
   void count(const Diagnostic& d);
+  Summary finish(Diagnostics& end);
 
   LineSource& lines_;
   std::span<CardCheck* const> checks_;
@@ -200,30 +196,30 @@ Reach Reader::trial(Cursor c, std::size_t from, std::size_t until, Reach so_far)
       return r;
     }
     r.line = line->number;
-    if (st != Cursor::State::kCard) return r;
-    trial_found_.clear();
-    read_card(*line, c.expected(), trial_card_, trial_found_);
-    c.accept(trial_card_, trial_found_);
-    if (trial_found_.any_error()) return r;
-    check_choices(trial_card_, trial_found_);
-    r.misfits += misfit(trial_card_) ? 1 : 0;
-    r.warnings += warnings(trial_found_);
+    if (st != Cursor::State::kCard || !trial_card(c, *line, r)) return r;
   }
   r.line = static_cast<int>(until) + 1;
   return r;
 }
 
+// One line of a trial, read as the card `c` expects and taken: false when
+// it gives an error, else what it fits and warns of counted into `r`.
+bool Reader::trial_card(Cursor& c, const DeckLine& line, Reach& r) {
+  trial_found_.clear();
+  read_card(line, c.expected(), trial_card_, trial_found_);
+  c.accept(trial_card_, trial_found_);
+  if (trial_found_.any_error()) return false;
+  check_choices(trial_card_, trial_found_);
+  r.misfits += misfit(trial_card_) ? 1 : 0;
+  r.warnings += trial_found_.warnings();
+  return true;
+}
+
 Reach Reader::trial_shifted(Cursor c, std::size_t index, const std::string& text, std::size_t until,
                             Reach so_far) {
   const DeckLine* line = lines_.line(index);
-  const DeckLine shifted{line->number, text, line->end};
-  trial_found_.clear();
-  read_card(shifted, c.expected(), trial_card_, trial_found_);
-  c.accept(trial_card_, trial_found_);
-  if (trial_found_.any_error()) return Reach{line->number, so_far.misfits, so_far.warnings};
-  check_choices(trial_card_, trial_found_);
-  so_far.misfits += misfit(trial_card_) ? 1 : 0;
-  so_far.warnings += warnings(trial_found_);
+  so_far.line = line->number;
+  if (!trial_card(c, DeckLine{line->number, text, line->end}, so_far)) return so_far;
   return trial(c, index + 1, until, so_far);
 }
 
@@ -310,7 +306,7 @@ bool Reader::reads_through(const Reach& r, std::size_t until) const {
 int Reader::choice_warnings(const Card& card) {
   trial_found_.clear();
   check_choices(card, trial_found_);
-  return warnings(trial_found_);
+  return trial_found_.warnings();
 }
 
 // The trials of the card `c` expects missing before line index `index`. A
@@ -371,7 +367,7 @@ bool Reader::repair(bool at_end) {
           Trial{Repair::kShiftLeft, m, trial_shifted(p.before, index, left, until, before), p.card.kind});
     }
     before.misfits += misfit(p.card) ? 1 : 0;
-    before.warnings += warnings(p.found) + choice_warnings(p.card);
+    before.warnings += p.found.warnings() + choice_warnings(p.card);
   }
   const int clean_end = static_cast<int>(lines_.count()) + 2;
   if (at_end) {
@@ -482,11 +478,7 @@ Summary Reader::run() {
     Diagnostics end;
     end.warning(1, 1, "the deck is empty: it holds no feed block (pvtdeck writes no card for NFEED 0 or less)");
     summary_.complete = true;
-    for (CardCheck* c : checks_) c->end(end);
-    end.sort();
-    for (const Diagnostic& d : end.all()) count(d);
-    for (DeckOutput* o : outputs_) o->end(end.all(), summary_);
-    return summary_;
+    return finish(end);
   }
   Cursor::State st = Cursor::State::kCard;
   for (;;) {
@@ -522,6 +514,12 @@ Summary Reader::run() {
   summary_.lines = static_cast<int>(lines_.count());
   summary_.feeds = cursor_.feeds_begun();
   summary_.complete = st == Cursor::State::kDone && extra_ == 0;
+  return finish(end);
+}
+
+// What is found at the deck's end, the checks' own findings with it,
+// handed on after the last card.
+Summary Reader::finish(Diagnostics& end) {
   for (CardCheck* c : checks_) c->end(end);
   end.sort();
   for (const Diagnostic& d : end.all()) count(d);
@@ -531,17 +529,17 @@ Summary Reader::run() {
 
 }  // namespace
 
-Summary read_deck(LineSource& lines, std::span<CardCheck* const> checks, std::span<DeckOutput* const> outputs) {
+Summary read_deck(LineSource& lines, std::span<DeckOutput* const> outputs) {
+  const std::vector<std::unique_ptr<CardCheck>> owned = standard_checks();
+  std::vector<CardCheck*> checks;
+  for (const auto& c : owned) checks.push_back(c.get());
   return Reader(lines, checks, outputs).run();
 }
 
 Summary read_deck(std::string_view deck, std::span<DeckOutput* const> outputs) {
   StringSource bytes(deck);
   LineSource lines(bytes);
-  const std::vector<std::unique_ptr<CardCheck>> owned = standard_checks();
-  std::vector<CardCheck*> checks;
-  for (const auto& c : owned) checks.push_back(c.get());
-  return read_deck(lines, checks, outputs);
+  return read_deck(lines, outputs);
 }
 
 }  // namespace pvt::deckcheck

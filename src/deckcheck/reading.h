@@ -39,9 +39,10 @@
 
 namespace pvt::deckcheck {
 
-Summary read_deck(LineSource& lines, std::span<CardCheck* const> checks, std::span<DeckOutput* const> outputs);
+// Reads with the standard checks (deckcheck/checks.h).
+Summary read_deck(LineSource& lines, std::span<DeckOutput* const> outputs);
 
-// A deck held in memory, read with the standard checks (deckcheck/checks.h).
+// A deck held in memory.
 Summary read_deck(std::string_view deck, std::span<DeckOutput* const> outputs);
 
 }  // namespace pvt::deckcheck
