@@ -10,6 +10,13 @@ namespace pvt::deckcheck {
 
 namespace {
 
+constexpr float kAbsoluteZeroF = -459.67f;
+constexpr float kFullVacuumPsig = -14.696f;
+
+// Whether a reply typed without its point could have given `value`: only
+// a value below 1 in size and not 0 (the quick test before the exact one).
+bool maybe_typed_without_point(float value) { return value != 0.0f && std::fabs(value) < 1.0f; }
+
 std::string valued(const Field& f) { return f.label() + '=' + shown_real(f); }
 
 // Every card of a calculation section starts with its pressure and its

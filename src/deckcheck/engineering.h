@@ -14,7 +14,6 @@
 #ifndef PVTDECK_DECKCHECK_ENGINEERING_H_
 #define PVTDECK_DECKCHECK_ENGINEERING_H_
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,13 +23,6 @@
 #include "deckcheck/output.h"
 
 namespace pvt::deckcheck {
-
-inline constexpr float kAbsoluteZeroF = -459.67f;
-inline constexpr float kFullVacuumPsig = -14.696f;
-
-// Whether a reply typed without its point could have given `value`: only
-// a value below 1 in size and not 0 (the quick test before the exact one).
-inline bool maybe_typed_without_point(float value) { return value != 0.0f && std::fabs(value) < 1.0f; }
 
 // The whole number that, typed without a point, the F10.5 reply reads as
 // exactly `value` (1000 for 0.01), when that number has no more digits than

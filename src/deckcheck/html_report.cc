@@ -122,7 +122,6 @@ struct HtmlReport::State {
   std::vector<FeedData> feeds;
   int last_line = 0;
   bool end_row = false;
-  long found = 0;  // diagnostics
 
   FeedData* feed() { return feeds.empty() ? nullptr : &feeds.back(); }
   void chart_values(const Card& c);
@@ -213,7 +212,6 @@ void HtmlReport::diagnostic(const Diagnostic& d) {
   const std::string severity(severity_name(d.severity));
   s_->listing.append("<tr class=\"" + severity + "\"><td></td><td colspan=\"2\">" +
                      html_text(listing_diagnostic(d, !past_end && d.line != s_->last_line)) + "</td></tr>\n");
-  ++s_->found;
   const std::string target = past_end ? "end" : "L" + std::to_string(d.line);
   s_->diagnostics.append("<li class=\"" + severity + "\"><a href=\"#" + target + "\">line " +
                          std::to_string(d.line) + "</a>, column " + std::to_string(d.column) + ": " + severity +
@@ -230,12 +228,13 @@ void HtmlReport::end(std::span<const Diagnostic> found, const Summary& totals) {
       << file << "</h1>\n<p class=\"summary\">" << html_text(summary) << "</p>\n";
   bool ok = true;
   out << "<section id=\"diagnostics\">\n<h2>Diagnostics</h2>\n";
-  if (s_->found == 0) {
+  const long findings = static_cast<long>(totals.errors) + totals.warnings + totals.notes;
+  if (findings == 0) {
     out << "<p>Nothing found.</p>\n";
   } else {
     // A long list is folded, so the charts stay in sight.
-    out << "<details" << (s_->found <= 20 ? " open" : "") << "><summary>" << s_->found
-        << (s_->found == 1 ? " finding" : " findings") << "</summary>\n<ul>\n";
+    out << "<details" << (findings <= 20 ? " open" : "") << "><summary>" << findings
+        << (findings == 1 ? " finding" : " findings") << "</summary>\n<ul>\n";
     ok = s_->diagnostics.write_to(out) && ok;
     out << "</ul>\n</details>\n";
   }
