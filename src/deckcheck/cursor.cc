@@ -52,21 +52,19 @@ std::optional<bool> Cursor::holds(Cond c) const {
 Cursor::State Cursor::next() {
   if (stopped_ != State::kCard) return stopped_;
   if (at_card_) return State::kCard;
-  for (;;) {
-    // The questions are passed over: nothing of them is on the cards.
-    const Step* s = walk_.next(*this, dialogue::kQuestionOps);
-    if (s == nullptr) {
-      if (!walk_.at_end()) return State::kChoice;
-      stopped_ = State::kDone;
-      return stopped_;
-    }
-    make_spec(*s);
-    at_card_ = true;
-    return State::kCard;
+  // The questions are passed over: nothing of them is on the cards.
+  const Step* s = walk_.next(*this, dialogue::kQuestionOps);
+  if (s == nullptr) {
+    if (!walk_.at_end()) return State::kChoice;
+    stopped_ = State::kDone;
+    return stopped_;
   }
+  expect(*s);
+  at_card_ = true;
+  return State::kCard;
 }
 
-void Cursor::make_spec(const Step& step) {
+void Cursor::expect(const Step& step) {
   expected_.kind = card_kind(step.card);
   expected_.feed = walk_.feed();
   expected_.step = &step;

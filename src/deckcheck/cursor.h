@@ -70,7 +70,8 @@ class Cursor {
  private:
   enum class Fk : unsigned char { kUnknown, kWith, kWithout };
 
-  void make_spec(const dialogue::Step& step);
+  // Makes expected_ the card that `step` writes next.
+  void expect(const dialogue::Step& step);
   void advance();
   bool known(const Card& card, const Field& f, Diagnostics& d) const;
   void header(const Card& card, Diagnostics& d);

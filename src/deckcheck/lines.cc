@@ -23,7 +23,7 @@ const DeckLine* LineSource::read_to(std::size_t i) {
   if (i < first_) return nullptr;
   while (i >= count())
     if (!read_line()) return nullptr;
-  return &ring_[(head_ + (i - first_)) & (ring_.size() - 1)];
+  return &ring_[i - first_];
 }
 
 void LineSource::drop_chunks() {
@@ -31,16 +31,9 @@ void LineSource::drop_chunks() {
 }
 
 void LineSource::add(std::size_t start, std::size_t end, LineEnd kind) {
-  if (size_ == ring_.size()) {
-    std::vector<DeckLine> bigger(ring_.size() * 2);
-    for (std::size_t k = 0; k < size_; ++k) bigger[k] = ring_[(head_ + k) & (ring_.size() - 1)];
-    ring_ = std::move(bigger);
-    head_ = 0;
-  }
   const char* data = chunks_.back().data.get();
-  ring_[(head_ + size_) & (ring_.size() - 1)] =
-      DeckLine{static_cast<int>(count()) + 1, std::string_view(data + start, end - start), kind};
-  ++size_;
+  const int number = static_cast<int>(count()) + 1;
+  ring_.push_back() = DeckLine{number, std::string_view(data + start, end - start), kind};
 }
 
 bool LineSource::read_line() {

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "deckcheck/deck.h"
+#include "deckcheck/ring.h"
 
 namespace pvt::deckcheck {
 
@@ -56,22 +56,21 @@ class LineSource {
   // line's text stays valid until release() passes it.
   const DeckLine* line(std::size_t i) {
     // A line kept is found in place; the one after them is read.
-    if (i >= first_ && i < count()) return &ring_[(head_ + (i - first_)) & (ring_.size() - 1)];
+    if (i >= first_ && i < count()) return &ring_[i - first_];
     return read_to(i);
   }
   // The lines before index i are no longer needed.
   void release(std::size_t i) {
     if (i <= first_) return;
-    const std::size_t n = std::min(i - first_, size_);
-    head_ = (head_ + n) & (ring_.size() - 1);
-    size_ -= n;
+    const std::size_t n = std::min(i - first_, ring_.size());
+    ring_.pop_front(n);
     first_ += n;
     if (chunks_.size() > 1 && chunks_.front().end_line <= first_) drop_chunks();
   }
 
   // Known once line() has returned null: the count of lines, and whether a
   // Ctrl-Z followed the last one.
-  std::size_t count() const { return first_ + size_; }
+  std::size_t count() const { return first_ + ring_.size(); }
   bool end_mark() const { return end_mark_; }
   // A read failed; the lines end where it did.
   bool failed() const { return failed_; }
@@ -91,10 +90,7 @@ class LineSource {
 
   ByteSource& in_;
   std::deque<Chunk> chunks_;  // the last one is being filled
-  // The lines kept, from index first_ on: a ring of a power of two.
-  std::vector<DeckLine> ring_ = std::vector<DeckLine>(64);
-  std::size_t head_ = 0;  // where line first_ is in the ring
-  std::size_t size_ = 0;
+  Ring<DeckLine> ring_{64};   // the lines kept, from index first_ on
   std::size_t first_ = 0;
   std::size_t start_ = 0;  // where the next line begins in the last chunk
   std::size_t scan_ = 0;   // how far the last chunk has been searched for LF

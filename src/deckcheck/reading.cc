@@ -9,6 +9,7 @@
 #include "deckcheck/card_reader.h"
 #include "deckcheck/checks.h"
 #include "deckcheck/cursor.h"
+#include "deckcheck/ring.h"
 
 namespace pvt::deckcheck {
 
@@ -95,9 +96,7 @@ class Reader {
   Summary run();
 
  private:
-  // The ring's size is a power of two (it starts at one and doubles): an
-  // index wraps by a mask, not a division.
-  Pending& pending(std::size_t i) { return ring_[(head_ + i) & (ring_.size() - 1)]; }
+  Pending& pending(std::size_t i) { return ring_[i]; }
   Pending& push();
   void emit_front();
   void emit_ready();
@@ -119,10 +118,8 @@ class Reader {
   LineSource& lines_;
   std::span<CardCheck* const> checks_;
   std::span<DeckOutput* const> outputs_;
-  Cursor cursor_;              // after the last line read
-  std::vector<Pending> ring_;  // the cards read but not yet handed on
-  std::size_t head_ = 0;
-  std::size_t size_ = 0;
+  Cursor cursor_;                     // after the last line read
+  Ring<Pending> ring_;                // the cards read but not yet handed on
   std::size_t next_ = 0;              // the index of the next line to read
   std::size_t quiet_until_ = 0;       // no repair is tried before this line index
   std::optional<Diagnostic> damage_;  // the cause of a mended damage, for the next card
@@ -134,14 +131,8 @@ class Reader {
 };
 
 Pending& Reader::push() {
-  if (size_ == ring_.size()) {
-    // Cards wait for an FK choice: the ring grows, in order.
-    std::vector<Pending> bigger(ring_.size() * 2);
-    for (std::size_t i = 0; i < size_; ++i) bigger[i] = std::move(pending(i));
-    ring_ = std::move(bigger);
-    head_ = 0;
-  }
-  Pending& p = pending(size_++);
+  // The ring grows while cards wait for an FK choice.
+  Pending& p = ring_.push_back();
   p.found.clear();
   p.text->clear();
   p.extra = false;
@@ -164,15 +155,14 @@ void Reader::emit_front() {
   for (DeckOutput* o : outputs_) o->card(p.card, p.found.all());
   for (const Diagnostic& d : p.found.all()) count(d);
   if (is_placed(p.card.kind)) ++summary_.cards;
-  head_ = (head_ + 1) & (ring_.size() - 1);
-  --size_;
-  lines_.release(size_ > 0 ? static_cast<std::size_t>(pending(0).card.line - 1) : next_);
+  ring_.pop_front();
+  lines_.release(ring_.size() > 0 ? static_cast<std::size_t>(pending(0).card.line - 1) : next_);
 }
 
 // Hands on the cards the reading is sure of: all but the last few, and none
 // from an AK of 1.0 on while the FK choice waits.
 void Reader::emit_ready() {
-  while (size_ > kBehind) {
+  while (ring_.size() > kBehind) {
     if (cursor_.fk_pending() && pending(0).card.line >= cursor_.ak_line()) return;
     emit_front();
   }
@@ -247,7 +237,7 @@ void Reader::choose_fk() {
   }
   cursor_.choose_fk(!leave_out);
   if (!leave_out) return;
-  for (std::size_t i = 0; i < size_; ++i) {
+  for (std::size_t i = 0; i < ring_.size(); ++i) {
     Pending& p = pending(i);
     if (p.card.line == cursor_.ak_line())
       p.found.note(p.card.line, cursor_.ak_column(),
@@ -287,7 +277,7 @@ void Reader::step() {
   ++next_;
   const bool broke = st == Cursor::State::kCard ? p.found.any_error() : st == Cursor::State::kDone && extra_ == 1;
   if (damage_) {
-    Pending& q = pending(size_ - 1);
+    Pending& q = pending(ring_.size() - 1);
     q.found.add(std::move(*damage_));
     damage_.reset();
   } else if (broke && next_ > quiet_until_) {
@@ -335,16 +325,16 @@ void Reader::missing_trials(Cursor c, std::size_t at, std::size_t index, std::si
 // the reading as it stands (the card missing at the end) is one of the
 // trials: a card missing earlier must read better than that.
 bool Reader::repair(bool at_end) {
-  const std::size_t newest = size_ - 1;
+  const std::size_t newest = ring_.size() - 1;
   const std::size_t broke = at_end ? lines_.count() : static_cast<std::size_t>(pending(newest).card.line - 1);
   const std::size_t until = at_end ? broke + 1 : broke + 1 + kAhead;
-  const std::size_t first = size_ > kBehind + 1 ? size_ - kBehind - 1 : 0;
+  const std::size_t first = ring_.size() > kBehind + 1 ? ring_.size() - kBehind - 1 : 0;
   std::vector<Trial> trials;
   std::string right, left;
   // The lines before a trial's start count as they were read.
   Reach before;
   std::vector<bool> starts_fitting;
-  for (std::size_t m = first; m < size_; ++m) {
+  for (std::size_t m = first; m < ring_.size(); ++m) {
     starts_fitting.push_back(before.misfits == 0);
     const Pending& p = pending(m);
     const std::size_t index = static_cast<std::size_t>(p.card.line - 1);
@@ -372,7 +362,7 @@ bool Reader::repair(bool at_end) {
   const int clean_end = static_cast<int>(lines_.count()) + 2;
   if (at_end) {
     starts_fitting.push_back(true);
-    trials.push_back(Trial{Repair::kMissing, size_, Reach{clean_end, before.misfits, before.warnings},
+    trials.push_back(Trial{Repair::kMissing, ring_.size(), Reach{clean_end, before.misfits, before.warnings},
                            cursor_.expected().kind});
   }
   // A mended reading must get well past the error; and the lines before
@@ -406,7 +396,8 @@ bool Reader::repair(bool at_end) {
       tied.size() > 1 && (count_unknown(tied) || std::all_of(tied.begin(), tied.end(), [&](const Trial& t) {
                             return t.repair == tied.front().repair && t.kind == tied.front().kind;
                           }));
-  const bool as_it_stands = std::any_of(tied.begin(), tied.end(), [&](const Trial& t) { return t.at == size_; });
+  const bool as_it_stands =
+      std::any_of(tied.begin(), tied.end(), [&](const Trial& t) { return t.at == ring_.size(); });
   if (tied.empty() || ambiguous || as_it_stands) {
     quiet_until_ = broke + kAhead;
     return false;
@@ -425,8 +416,8 @@ void Reader::apply(const Trial& t, const std::string& shifted) {
   cursor_ = at.before;
   const std::string repeated =
       t.at > 0 && pending(t.at - 1).card.text == at.card.text ? std::to_string(line - 1) : std::string();
-  for (std::size_t i = t.at; i < size_; ++i) extra_ -= pending(i).extra ? 1 : 0;
-  size_ = t.at;  // the cards from there on are read again
+  for (std::size_t i = t.at; i < ring_.size(); ++i) extra_ -= pending(i).extra ? 1 : 0;
+  ring_.truncate(t.at);  // the cards from there on are read again
   next_ = index;
   cursor_.next();
   switch (t.repair) {
@@ -509,7 +500,7 @@ Summary Reader::run() {
   }
   if (lines_.end_mark())
     end.warning(static_cast<int>(lines_.count()) + 1, 1, "a Ctrl-Z end-of-file mark follows the last card");
-  while (size_ > 0) emit_front();
+  while (ring_.size() > 0) emit_front();
   summary_.end_mark = lines_.end_mark();
   summary_.lines = static_cast<int>(lines_.count());
   summary_.feeds = cursor_.feeds_begun();
