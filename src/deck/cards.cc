@@ -15,25 +15,20 @@ void write_list(Sink& file, const Format& layout, const List& values) {
   w.finish();
 }
 
-template <std::size_t N>
-std::string_view text(const std::array<char, N>& t) {
-  return std::string_view(t.data(), N);
-}
-
 // A card of a fixed count of values, by the layout of its list, laid out
-// the first time.
+// the first time. Each card's values are of its fields' kinds, known when
+// the program is built, so nothing looks at them while it runs.
 template <const Format& kCard, class... Values>
 void write_card(Sink& file, const Values&... values) {
+  static_assert(fields_take(kCard, {FieldValue(Values{}).kind...}),
+                "a card value of the wrong kind for its field");
   static const Layout layout(kCard, sizeof...(Values));
   if (!layout.usable()) {
     write_record(file, kCard, values...);
     return;
   }
   const FieldValue list[] = {FieldValue(values)...};
-  if constexpr (fields_take(kCard, {FieldValue(Values{}).kind...}))
-    layout.write_known(file, list);
-  else
-    layout.write(file, list);
+  layout.write_known(file, list);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "deck/dialogue_steps.h"
+#include "deck/dialogue_walk.h"
 #include "deck/questions.h"
 
 namespace pvt {
@@ -33,13 +34,6 @@ struct Counters {
   std::int32_t feed = 0;
   std::int32_t inner = 0;
 };
-
-std::string_view text(const Text8& t) { return std::string_view(t.data(), t.size()); }
-
-template <std::size_t N>
-std::string_view text(const std::array<char, N>& t) {
-  return std::string_view(t.data(), N);
-}
 
 // The variable a step names; a fraction's TITLE and AK by its number.
 // clang-format off
@@ -80,33 +74,28 @@ auto& var(Values& v, Counters c) {
 }
 // clang-format on
 
-std::int32_t count(const Values& v, Count c) {
-  switch (c) {
-    case Count::kNfeed: return v.NFEED;
-    case Count::kNstd: return v.MIX - v.MHYP;
-    case Count::kMhyp: return v.MHYP;
-    case Count::kMix: return v.MIX;
-    case Count::kNstream: return v.NSTREAM;
-    case Count::kNpt: return v.NPT;
-    case Count::kNpr: return v.NPR;
-    case Count::kLaterStages: return v.NPT - 1;
-    case Count::kPieces: break;
-  }
-  return 16;
+// The counts and conditions of the steps are the walk's own
+// (dialogue::Steering); only the two that hang on the AK values are the
+// dialogue's.
+dialogue::Steering steering(const Values& v) {
+  return {.nfeed = v.NFEED,
+          .mix = v.MIX,
+          .mhyp = v.MHYP,
+          .ipr = v.IPR,
+          .nstream = v.NSTREAM,
+          .npt = v.NPT,
+          .npr = v.NPR};
 }
+
+std::int32_t count(const Values& v, Count c) { return steering(v).count(c); }
 
 bool holds(const Values& v, Cond c) {
   switch (c) {
-    case Cond::kSeveralFeeds: return v.NFEED > 1;
-    case Cond::kFractions: return v.MHYP != 0;
-    case Cond::kGasDepletion: return v.IPR == 1;
     case Cond::kAkEach: return v.ak_option == 2;
     // The FK section runs when a fraction's AK is exactly 1.0.
     case Cond::kFkSection: return std::find(v.AK.begin(), v.AK.end(), 1.0f) != v.AK.end();
-    case Cond::kDepletion: return v.IPR == 1 || v.IPR == 2;
-    case Cond::kSuccessiveFlash: break;
+    default: return steering(v).holds(c);
   }
-  return v.IPR == 3;
 }
 
 // A question: its screen record, with the counter or a fraction's name in

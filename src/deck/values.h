@@ -5,13 +5,21 @@
 #define PVTDECK_DECK_VALUES_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace pvt {
 
 using Text8 = std::array<char, 8>;
 using Text16 = std::array<char, 16>;
+
+// A text variable as the characters it holds, blanks included.
+template <std::size_t N>
+constexpr std::string_view text(const std::array<char, N>& t) {
+  return std::string_view(t.data(), N);
+}
 
 struct Values {
   std::array<char, 30> file_name{};

@@ -45,7 +45,7 @@ bool read_replay(const std::string& name, std::string* bytes, std::string* why) 
 std::unique_ptr<ReplyTrail> make_trail(Console& console, const ResumeSetup& setup) {
   if (!setup.keep_replies && !setup.replay) return nullptr;
   auto trail = std::make_unique<ReplyTrail>(console, setup.keep_replies);
-  if (setup.replay) trail->replay(setup.replay_file, setup.replay_bytes);
+  if (setup.replay) trail->replay(setup.replay_bytes);
   return trail;
 }
 

@@ -4,14 +4,11 @@ namespace pvt {
 
 namespace {
 
-bool plain_posix(char c) {
+// A letter, a digit, or one of the shell's `punctuation` that it reads as
+// itself.
+bool plain(char c, std::string_view punctuation) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
-}
-
-bool plain_windows(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::string_view("_+=:,./\\-").find(c) != std::string_view::npos;
+         punctuation.find(c) != std::string_view::npos;
 }
 
 std::string posix_quoted(std::string_view word) {
@@ -56,9 +53,10 @@ std::string replies_count(std::size_t n) {
 
 std::string shell_word(std::string_view word, platform::CommandShell shell) {
   const bool windows = shell == platform::CommandShell::kWindows;
-  bool plain = !word.empty();
-  for (char c : word) plain = plain && (windows ? plain_windows(c) : plain_posix(c));
-  if (plain) return std::string(word);
+  const std::string_view punctuation = windows ? "_+=:,./\\-" : "_@%+=:,./-";
+  bool as_is = !word.empty();
+  for (char c : word) as_is = as_is && plain(c, punctuation);
+  if (as_is) return std::string(word);
   return windows ? windows_quoted(word) : posix_quoted(word);
 }
 

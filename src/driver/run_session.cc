@@ -16,77 +16,58 @@ namespace pvt {
 
 namespace {
 
-// The report goes out before the close, so that it follows the screen text
-// it belongs to; nothing that fails here may keep the file from closing.
-void write_report(Console& console, std::string_view first, std::string_view second) noexcept {
+// Nothing that fails at the end of a session may keep the input file from
+// closing or the status from being returned.
+template <class F>
+void quietly(F&& f) noexcept {
   try {
-    console.flush();
-    console.err().write(first);
-    console.err().write(second);
-    console.err().flush();
+    f();
   } catch (...) {
   }
 }
 
+// The report goes out before the close, so that it follows the screen text
+// it belongs to.
+void write_report(Console& console, std::string_view first, std::string_view second) noexcept {
+  quietly([&] {
+    console.flush();
+    console.err().write(first);
+    console.err().write(second);
+    console.err().flush();
+  });
+}
+
 // What the end of a failed session tells beyond the report, once the input
 // file is closed; nothing for a piped session that replays nothing.
-class Aftermath {
- public:
-  Aftermath(Console& console, Keyboard& keyboard, const ReplyTrail* trail, const ResumeSetup& setup,
-            const std::vector<std::string>& names)
-      : console_(console), keyboard_(keyboard), trail_(trail), setup_(setup), names_(names) {}
-
-  void after_report() noexcept {
-    try {
-      tell_after_report(console_, trail_, setup_, names_);
-    } catch (...) {
-    }
-  }
-  void after_stop(const InputFile& file) noexcept {
-    try {
-      tell_after_stop(console_, trail_, setup_, names_, file);
-    } catch (...) {
-    }
-  }
-  void hold() noexcept {
-    try {
-      hold_window(console_, keyboard_, setup_);
-    } catch (...) {
-    }
-  }
-
- private:
-  Console& console_;
-  Keyboard& keyboard_;
-  const ReplyTrail* trail_;
-  const ResumeSetup& setup_;
-  const std::vector<std::string>& names_;
+struct Aftermath {
+  Console& console;
+  Keyboard& keyboard;
+  const ReplyTrail* trail;
+  const ResumeSetup& setup;
+  const std::vector<std::string>& names;
 };
 
-int end_session(Console& console, InputFile& file, int status, Aftermath& after) noexcept {
+int end_session(InputFile& file, int status, const Aftermath& after) noexcept {
   file.close_quietly();
-  after.after_report();
-  try {
-    console.program_end();
-  } catch (...) {
-  }
-  after.hold();
+  quietly([&] { tell_after_report(after.console, after.trail, after.setup, after.names); });
+  quietly([&] { after.console.program_end(); });
+  quietly([&] { hold_window(after.console, after.keyboard, after.setup); });
   platform::end_if_stopped();
   return status;
 }
 
 // A stop signal: the cards matter, the screen no longer does.
-int end_stopped(InputFile& file, Aftermath& after) noexcept {
+int end_stopped(InputFile& file, const Aftermath& after) noexcept {
   file.close_quietly();
-  after.after_stop(file);
+  quietly([&] { tell_after_stop(after.console, after.trail, after.setup, after.names, file); });
   platform::end_if_stopped();
   return kExitError;
 }
 
-int internal_error(Console& console, InputFile& file, const char* what, Aftermath& after) noexcept {
-  write_report(console, "\r\ninternal error: ", what);
-  write_report(console, "\r\n- a fault of pvtdeck itself, not of the replies\r\n", "");
-  return end_session(console, file, kExitInternal, after);
+int internal_error(InputFile& file, const char* what, const Aftermath& after) noexcept {
+  write_report(after.console, "\r\ninternal error: ", what);
+  write_report(after.console, "\r\n- a fault of pvtdeck itself, not of the replies\r\n", "");
+  return end_session(file, kExitInternal, after);
 }
 
 }  // namespace
@@ -96,7 +77,7 @@ int run_session(Console& console, Keyboard& keyboard, std::vector<std::string> a
   const std::unique_ptr<ReplyTrail> trail = make_trail(console, setup);
   replies.set_trail(trail.get());
   const std::vector<std::string> names = trail ? args : std::vector<std::string>();
-  Aftermath after(console, keyboard, trail.get(), setup, names);
+  const Aftermath after{console, keyboard, trail.get(), setup, names};
   InputFile file(replies, std::move(args));
   Session session(replies, file);
   try {
@@ -106,13 +87,13 @@ int run_session(Console& console, Keyboard& keyboard, std::vector<std::string> a
     return kExitDone;
   } catch (const Fatal& e) {
     write_report(console, e.what(), "");
-    return end_session(console, file, kExitError, after);
+    return end_session(file, kExitError, after);
   } catch (const InputStopped&) {
     return end_stopped(file, after);
   } catch (const std::exception& e) {
-    return internal_error(console, file, e.what(), after);
+    return internal_error(file, e.what(), after);
   } catch (...) {
-    return internal_error(console, file, "an exception of unknown type", after);
+    return internal_error(file, "an exception of unknown type", after);
   }
 }
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "textio/bytes.h"
-#include "textio/layout.h"
 #include "textio/list_table.h"
 #include "textio/platform.h"
 #include "textio/screen_form.h"
@@ -82,9 +80,7 @@ class ScreenSink : public Sink {
     const ScreenForm& form = forms.state[open_line_ ? 1 : 0];
     if (form.usable && len_ == 0 && !split_ && form.takes(values, count)) {
       if (char* at = out_.room(form.bytes.size())) {
-        copy_bytes(at, form.bytes.data(), form.bytes.size());
-        for (std::size_t i = 0; i < count; ++i)
-          render_field(values[i], *form.holes[i].item, at + form.holes[i].offset);
+        form.fill(values, count, at);
         open_line_ = true;  // every record write ends a record
         return;
       }

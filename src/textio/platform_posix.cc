@@ -225,6 +225,17 @@ bool is_ordinary(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Puts what was written through fd on the disk. A file system that cannot
+// sync a file or a folder (EINVAL, EROFS) has nothing to wait for.
+ErrorCode sync_descriptor(int fd) {
+  for (;;) {
+    if (::fsync(fd) == 0) return ErrorCode::kNone;
+    if (errno == EINTR) continue;
+    if (errno == EINVAL || errno == EROFS) return ErrorCode::kNone;
+    return write_reason(errno);
+  }
+}
+
 // Cuts off the `stored` bytes of a write that failed part way.
 void take_back(int fd, std::size_t stored) {
   const off_t end = ::lseek(fd, 0, SEEK_CUR);
@@ -277,16 +288,7 @@ FileWrite write_file(File f, std::string_view bytes) {
   return FileWrite{write_reason(end.error), false};
 }
 
-ErrorCode sync_file(File f) {
-  if (!f.ordinary) return ErrorCode::kNone;
-  for (;;) {
-    if (::fsync(static_cast<int>(f.handle)) == 0) return ErrorCode::kNone;
-    if (errno == EINTR) continue;
-    // A file system that cannot sync has nothing to wait for.
-    if (errno == EINVAL || errno == EROFS) return ErrorCode::kNone;
-    return write_reason(errno);
-  }
-}
+ErrorCode sync_file(File f) { return f.ordinary ? sync_descriptor(static_cast<int>(f.handle)) : ErrorCode::kNone; }
 
 ErrorCode close_file(File f) {
   // An interrupted close has released the descriptor all the same; closing
@@ -347,14 +349,9 @@ ErrorCode sync_folder(const std::string& folder) {
   // A folder that may be written but not read cannot be opened to be
   // synced; its names are then as durable as the file system makes them.
   if (fd < 0) return errno == EACCES ? ErrorCode::kNone : write_reason(errno);
-  int r;
-  do r = ::fsync(fd);
-  while (r != 0 && errno == EINTR);
-  const int err = r == 0 ? 0 : errno;
+  const ErrorCode synced = sync_descriptor(fd);
   ::close(fd);  // nothing was written through it: its close has nothing to report
-  // Some file systems cannot sync a folder (EINVAL), as some cannot sync a file.
-  if (err == 0 || err == EINVAL || err == EROFS) return ErrorCode::kNone;
-  return write_reason(err);
+  return synced;
 }
 
 void remove_file(const std::string& name) { ::unlink(name.c_str()); }

@@ -24,29 +24,7 @@ struct Pow5Table {
 };
 constexpr Pow5Table kPow5;
 
-// n characters c: a field is mostly short, and a few fixed-size stores that
-// overlap cost less than a call.
-void fill(char* out, char c, int n) {
-  const std::uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(c);
-  if (n >= 8 && n <= 16) {
-    std::memcpy(out, &eight, 8);
-    std::memcpy(out + n - 8, &eight, 8);
-  } else if (n >= 4 && n < 8) {
-    const auto four = static_cast<std::uint32_t>(eight);
-    std::memcpy(out, &four, 4);
-    std::memcpy(out + n - 4, &four, 4);
-  } else if (n >= 2 && n < 4) {
-    const auto two = static_cast<std::uint16_t>(eight);
-    std::memcpy(out, &two, 2);
-    std::memcpy(out + n - 2, &two, 2);
-  } else if (n == 1) {
-    *out = c;
-  } else if (n > 16) {
-    std::memset(out, c, static_cast<std::size_t>(n));
-  }
-}
-
-void fill_stars(int w, char* out) { fill(out, '*', w); }
+void fill_stars(int w, char* out) { fill_bytes(out, '*', static_cast<std::size_t>(w)); }
 
 // The blanks in front of a text of w - blanks characters, written before
 // the text, which then covers what is too much: stores of eight or four
@@ -71,7 +49,7 @@ void place(const char* end, int len, int w, char* out) {
     fill_stars(w, out);
     return;
   }
-  fill(out, ' ', w - len);
+  fill_bytes(out, ' ', static_cast<std::size_t>(w - len));
   std::memcpy(out + (w - len), end - len, static_cast<std::size_t>(len));
 }
 

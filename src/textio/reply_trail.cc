@@ -34,8 +34,7 @@ ReplyTrail::ReplyTrail(Console& console, bool keep) : console_(console), keep_(k
 
 ReplyTrail::~ReplyTrail() = default;
 
-void ReplyTrail::replay(std::string name, std::string bytes) {
-  replay_name_ = std::move(name);
+void ReplyTrail::replay(std::string bytes) {
   replay_ = std::make_unique<BytesKeyboard>(std::move(bytes));
   replay_line_ = 0;
 }

@@ -23,9 +23,9 @@ class ReplyTrail {
   ReplyTrail(Console& console, bool keep);
   ~ReplyTrail();
 
-  // The lines of `bytes`, the contents of the replies file `name`, come
-  // first, read as standard input is read from a file.
-  void replay(std::string name, std::string bytes);
+  // The lines of `bytes`, the contents of a replies file, come first, read
+  // as standard input is read from a file.
+  void replay(std::string bytes);
 
   // The next reply line, as Keyboard::next_line gives it: from the replay
   // while it lasts, then from `keyboard`.
@@ -39,7 +39,6 @@ class ReplyTrail {
   // True when the line whose reply failed is a replayed one; its number
   // (from 1) in *line.
   bool failed_in_replay(std::size_t* line) const;
-  const std::string& replay_name() const { return replay_name_; }
 
  private:
   void deliver(std::string_view line);
@@ -51,7 +50,6 @@ class ReplyTrail {
   std::size_t last_start_ = 0;  // where the last kept line begins
   bool awaiting_ = false;       // no line delivered since the last ask
 
-  std::string replay_name_;
   std::unique_ptr<Keyboard> replay_;  // until the replay is over
   std::size_t replay_line_ = 0;       // the replayed line last asked for
   bool from_replay_ = false;          // the line last asked for is replayed

@@ -1,5 +1,4 @@
 // The screen sink's forms of whole record writes.
-#include <cstring>
 #include <string>
 
 #include "textio/console.h"
@@ -81,14 +80,10 @@ bool ScreenSink::write_form(const ScreenForm& form, const FieldValue* values, st
   if (count == 0) {
     out_.write(form.bytes);
   } else if (char* at = out_.room(size)) {  // filled in place
-    std::memcpy(at, form.bytes.data(), size);
-    for (std::size_t i = 0; i < count; ++i)
-      render_field(values[i], *form.holes[i].item, at + form.holes[i].offset);
+    form.fill(values, count, at);
   } else {
     char buf[kMaxForm];
-    std::memcpy(buf, form.bytes.data(), size);
-    for (std::size_t i = 0; i < count; ++i)
-      render_field(values[i], *form.holes[i].item, buf + form.holes[i].offset);
+    form.fill(values, count, buf);
     out_.write(std::string_view(buf, size));
   }
   open_line_ = true;  // every record write ends a record

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "textio/bytes.h"
 #include "textio/format.h"
+#include "textio/layout.h"
 #include "textio/sink.h"
 
 namespace pvt {
@@ -33,6 +35,12 @@ struct ScreenForm {
     for (std::size_t i = 0; i < count; ++i)
       if (values[i].kind != holes[i].item->kind) return false;
     return true;
+  }
+  // The form's bytes at `at`, with the values (which it takes()) rendered
+  // in their holes; inline in each caller, as a question is written by it.
+  [[gnu::always_inline]] void fill(const FieldValue* values, std::size_t count, char* at) const {
+    copy_bytes(at, bytes.data(), bytes.size());
+    for (std::size_t i = 0; i < count; ++i) render_field(values[i], *holes[i].item, at + holes[i].offset);
   }
 };
 

@@ -27,7 +27,7 @@ struct Io {
         kb(true, std::move(typed), &console),
         replies(console, kb),
         trail(console, keep) {
-    trail.replay("R.replies", replayed);
+    trail.replay(replayed);
     replies.set_trail(&trail);
   }
   CaptureStream out, err;
